@@ -1,0 +1,66 @@
+#include "platform/core/MainThread.h"
+
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/core/Log.h"
+
+namespace pf {
+namespace {
+
+struct Queue {
+  std::mutex mutex;
+  std::deque<std::function<void()>> items;
+  std::thread::id main = std::this_thread::get_id();
+};
+
+Queue& Q() {
+  static Queue* q = new Queue();
+  return *q;
+}
+
+}  // namespace
+
+void MainThread::Post(std::function<void()> fn) {
+  if (!fn) return;
+  std::lock_guard lock(Q().mutex);
+  Q().items.push_back(std::move(fn));
+}
+
+int MainThread::Drain() {
+  std::deque<std::function<void()>> batch;
+  {
+    std::lock_guard lock(Q().mutex);
+    batch.swap(Q().items);
+  }
+  int n = 0;
+  for (auto& fn : batch) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      Log::Error(Cat("[MainThread.Drain] ", e.what()));
+    } catch (...) {
+      Log::Error("[MainThread.Drain] unknown exception");
+    }
+    ++n;
+  }
+  return n;
+}
+
+void MainThread::Clear() {
+  std::lock_guard lock(Q().mutex);
+  Q().items.clear();
+}
+
+void MainThread::BindToCurrentThread() {
+  std::lock_guard lock(Q().mutex);
+  Q().main = std::this_thread::get_id();
+}
+
+bool MainThread::IsMainThread() {
+  std::lock_guard lock(Q().mutex);
+  return Q().main == std::this_thread::get_id();
+}
+
+}  // namespace pf
