@@ -29,6 +29,10 @@ void MainThread::Post(std::function<void()> fn) {
 }
 
 int MainThread::Drain() {
+  {
+    std::lock_guard lock(Q().mutex);
+    if (Q().items.empty()) return 0;  // the usual frame: no allocation
+  }
   std::deque<std::function<void()>> batch;
   {
     std::lock_guard lock(Q().mutex);

@@ -1,0 +1,93 @@
+#include "foundation/bytes/ErlList.h"
+
+#include "foundation/bytes/ByteBuffer.h"
+#include "foundation/bytes/ByteUtil.h"
+#include "foundation/bytes/ErlInt.h"
+#include "foundation/bytes/ErlNullList.h"
+#include "foundation/bytes/Utf8.h"
+
+namespace hm {
+
+bool ErlList::BytesRead(ByteBuffer& data) { return BytesRead(data, 0); }
+
+bool ErlList::BytesRead(ByteBuffer& data, int depth) {
+  return ReadChecked(data, [&] {
+    const int64_t n = data.ReadUnsignedInt();
+    // Each element takes at least one byte, plus the tail byte.
+    if (n + 1 > data.bytesAvailable()) return FailRead(data, "ErlList BytesRead, count past the end");
+    _value.clear();
+    isString = true;
+    for (int64_t i = 0; i < n; ++i) {
+      auto e = ByteUtil::AnalyseStructure(data, depth + 1);
+      if (!e) {
+        // Nothing was taken, so every later element reads the same byte and is missing too.
+        _value.resize(static_cast<size_t>(n));
+        isString = false;
+        break;
+      }
+      if (!dynamic_cast<const ErlInt*>(e.get())) isString = false;
+      _value.push_back(std::move(e));
+    }
+    data.ReadByte();  // tail
+    return true;
+  });
+}
+
+bool ErlList::BytesWrite(ByteBuffer& data) const {
+  const int start = data.GetTop();
+  if (!_value.empty()) {
+    data.WriteByte(TAG);
+    data.WriteInt(static_cast<uint32_t>(_value.size()));
+    for (const auto& e : _value) {
+      if (!e) {
+        data.WriteByte(ErlNullList::TAG);
+      } else if (!e->BytesWrite(data)) {
+        data.SetTop(start);
+        return false;
+      }
+    }
+  }
+  data.WriteByte(ErlNullList::TAG);
+  return true;
+}
+
+std::string ErlList::ElementList() const {
+  std::string out = "[";
+  bool first = true;
+  for (const auto& e : _value) {
+    if (!e) continue;
+    if (!first) out.push_back(',');
+    first = false;
+    out += e->GetValueString();
+  }
+  out.push_back(']');
+  return out;
+}
+
+std::string ErlList::DecodedText() const {
+  std::u16string units;
+  for (const auto& e : _value) {
+    const auto* num = dynamic_cast<const ErlInt*>(e.get());
+    if (!num) continue;
+    const int32_t v = num->Value();
+    if (v <= 127) {
+      units.push_back(static_cast<char16_t>(static_cast<int16_t>(static_cast<int8_t>(v & 0xFF))));
+    } else if (v <= 65535) {
+      units.push_back(static_cast<char16_t>(v));
+    } else {
+      units.push_back(static_cast<char16_t>(v & 0xFFFF));
+      units.push_back(static_cast<char16_t>((static_cast<uint32_t>(v) >> 16) & 0xFFFF));
+    }
+  }
+  return Utf8::FromUtf16(units);
+}
+
+std::string ErlList::GetValueString() const { return isString ? DecodedText() : ElementList(); }
+
+std::string ErlList::GetString(std::optional<std::string_view> key) const {
+  if (_value.empty()) return "[]";
+  if (isString) return Quote(key.value_or("")) + ":" + Quote(DecodedText());
+  return Quote(key.value_or("")) + ":" + ElementList();
+}
+
+}  // namespace hm

@@ -1,0 +1,38 @@
+#pragma once
+// Number parsers that never fail, the valid-name check, a signed angle and the troop slot of a
+// troop id.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/core/Math.h"
+
+namespace hm {
+
+class UT_Helper {
+ public:
+  // Characters a valid name may hold.
+  static constexpr std::string_view ValidString =
+      "QWERTYUIOPASDFGHJKLZXCVBNM_qwertyuiopasdfghjklzxcvbnm0123456789";
+
+  // 0 for a missing or empty text (silently) and for bad or oversized text (with one warning).
+  // Accepted: surrounding white space, an optional sign, decimal digits; floats also take a
+  // decimal point and an exponent. "nan", "inf" and hex text are bad text.
+  static int32_t ParseInt(std::optional<std::string_view> kInput);
+  static uint32_t ParseUInt(std::optional<std::string_view> kInput);
+  static int64_t ParseLong(std::optional<std::string_view> kInput);
+  static uint64_t ParseULong(std::optional<std::string_view> kInput);
+  static float ParseFloat(std::optional<std::string_view> kInput);
+  static double ParseDouble(std::optional<std::string_view> kInput);
+
+  // True when every character is in ValidString. A missing or empty name is not valid.
+  static bool CheckInvalidString(std::optional<std::string_view> kInput);
+
+  // Angle in degrees between a - b and dir, positive when (a - b) x dir points down.
+  static float GetAngle(pf::Vec3 a, pf::Vec3 b, pf::Vec3 dir);
+
+  // The slot in the low 8 bits when the top 16 bits are 19; otherwise -1.
+  static int GetTroopIndex(int64_t lTroopGUID);
+};
+
+}  // namespace hm

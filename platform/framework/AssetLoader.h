@@ -1,0 +1,52 @@
+#pragma once
+// How the entity, UI and scene services load what they show. This default loader makes
+// instances from templates registered in memory and creates empty scenes; every answer comes
+// on a later frame (through MainThread). The asset layer replaces it through
+// BaseComponent::SetAssetLoader. Main thread only.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace pf {
+
+class Node;
+class Scene;
+class World;
+
+class AssetLoader {
+ public:
+  // instance: a new live node (a root of the active scene) or null with an error text.
+  using InstanceDone = std::function<void(Node* instance, const std::string& error)>;
+  using SceneDone = std::function<void(Scene* scene, const std::string& error)>;
+  using UnloadDone = std::function<void(bool ok)>;
+  // Builds one instance of a template under no parent.
+  using TemplateFactory = std::function<Node*()>;
+
+  AssetLoader();
+  virtual ~AssetLoader();
+  AssetLoader(const AssetLoader&) = delete;
+  AssetLoader& operator=(const AssetLoader&) = delete;
+
+  virtual void LoadInstance(const std::string& asset, int priority, InstanceDone done);
+  virtual void LoadScene(World& world, const std::string& asset, int priority, SceneDone done);
+  virtual void UnloadScene(World& world, const std::string& asset, UnloadDone done);
+
+  // In-memory templates for the default LoadInstance.
+  void RegisterTemplate(std::string asset, TemplateFactory factory);
+  bool HasTemplate(std::string_view asset) const;
+
+  // "Assets/A/B/Name.ext" -> "Name".
+  static std::string SceneNameOf(std::string_view asset);
+
+ protected:
+  // Runs fn on the main thread at the next drain, unless this loader is gone by then.
+  void Later(std::function<void()> fn);
+
+ private:
+  std::unordered_map<std::string, TemplateFactory> m_Templates;
+  std::shared_ptr<bool> m_kAlive;
+};
+
+}  // namespace pf
