@@ -1,0 +1,465 @@
+#include "link/network/MessagePackJson.h"
+
+#include <charconv>
+#include <cmath>
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <unordered_map>
+
+#include <msgpack.hpp>
+
+#include "foundation/bytes/Utf8.h"
+
+namespace hm {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Maps with more entries than this are checked for duplicate keys by hashing at the end
+// instead of a linear search per key.
+constexpr size_t kLinearKeyCheck = 16;
+// Longest JSON text accepted for a map key that is not text.
+constexpr size_t kMaxKeyText = 4096;
+
+uint32_t ReadBe32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+uint64_t ReadBe64(const uint8_t* p) {
+  return (uint64_t{ReadBe32(p)} << 32) | ReadBe32(p + 4);
+}
+
+// Days since 1970-01-01 to a civil date (proleptic Gregorian).
+void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  y = static_cast<int64_t>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  if (m <= 2) ++y;
+}
+
+bool FormatTimestamp(const uint8_t* p, uint32_t size, std::string& out) {
+  int64_t sec = 0;
+  uint32_t nsec = 0;
+  if (size == 4) {
+    sec = ReadBe32(p);
+  } else if (size == 8) {
+    const uint64_t v = ReadBe64(p);
+    nsec = static_cast<uint32_t>(v >> 34);
+    sec = static_cast<int64_t>(v & 0x3ffffffffULL);
+  } else if (size == 12) {
+    nsec = ReadBe32(p);
+    sec = static_cast<int64_t>(ReadBe64(p + 4));
+  } else {
+    return false;
+  }
+  if (nsec >= 1000000000U) return false;
+  // Years 1 to 9999 only.
+  constexpr int64_t kMinSec = -62135596800LL;   // 0001-01-01T00:00:00Z
+  constexpr int64_t kMaxSec = 253402300799LL;   // 9999-12-31T23:59:59Z
+  if (sec < kMinSec || sec > kMaxSec) return false;
+  int64_t days = sec / 86400;
+  int64_t rem = sec % 86400;
+  if (rem < 0) {
+    rem += 86400;
+    --days;
+  }
+  int64_t y = 0;
+  unsigned m = 0, d = 0;
+  CivilFromDays(days, y, m, d);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d.%07uZ", static_cast<int>(y), m, d,
+                static_cast<int>(rem / 3600), static_cast<int>(rem / 60 % 60),
+                static_cast<int>(rem % 60), nsec / 100);
+  out = buf;
+  return true;
+}
+
+// Strict UTF-8 (no overlongs, surrogates or code points past U+10FFFF).
+bool IsValidUtf8(const unsigned char* p, size_t n) {
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len;
+    unsigned char lo = 0x80, hi = 0xbf;
+    if (c >= 0xc2 && c <= 0xdf) {
+      len = 2;
+    } else if (c >= 0xe0 && c <= 0xef) {
+      len = 3;
+      if (c == 0xe0) lo = 0xa0;
+      if (c == 0xed) hi = 0x9f;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+      len = 4;
+      if (c == 0xf0) lo = 0x90;
+      if (c == 0xf4) hi = 0x8f;
+    } else {
+      return false;
+    }
+    if (n - i < len) return false;
+    if (p[i + 1] < lo || p[i + 1] > hi) return false;
+    for (size_t k = 2; k < len; ++k)
+      if (p[i + k] < 0x80 || p[i + k] > 0xbf) return false;
+    i += len;
+  }
+  return true;
+}
+
+// Text of a MessagePack string; invalid UTF-8 becomes U+FFFD so the tree always dumps.
+std::string TextOf(const char* v, uint32_t size) {
+  const auto* p = reinterpret_cast<const unsigned char*>(v);
+  if (IsValidUtf8(p, size)) return std::string(v, size);
+  return Utf8::Decode(std::span<const uint8_t>(p, size));
+}
+
+class TreeBuilder {
+ public:
+  // Reservations made from the element counts in the input are capped, all together, at
+  // `size` elements: a count cannot claim more elements than there are bytes.
+  TreeBuilder(Json& root, size_t size) : slot_(&root), reserveBudget_(size) {
+    frames_.reserve(MessagePackJson::kMaxDepth + 1);
+  }
+
+  std::string error;
+
+  bool visit_nil() { return Scalar(nullptr); }
+  bool visit_boolean(bool v) { return Scalar(v); }
+  bool visit_positive_integer(uint64_t v) { return Scalar(v); }
+  bool visit_negative_integer(int64_t v) { return Scalar(v); }
+  bool visit_float32(float v) {
+    if (!std::isfinite(v)) return Fail("non-finite float");
+    // The shortest text of the float, read back as a double (0.1f gives 0.1).
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    double d = 0;
+    std::from_chars(buf, res.ptr, d);
+    return Scalar(d);
+  }
+  bool visit_float64(double v) {
+    if (!std::isfinite(v)) return Fail("non-finite float");
+    return Scalar(v);
+  }
+  bool visit_str(const char* v, uint32_t size) {
+    if (!frames_.empty() && slot_ == &frames_.back().key) {
+      frames_.back().keyText = TextOf(v, size);  // a text key: no JSON value needed
+      keyIsText_ = true;
+      keyDirect_ = true;
+      return true;
+    }
+    *slot_ = Json(TextOf(v, size));
+    keyIsText_ = true;
+    return true;
+  }
+  bool visit_bin(const char* v, uint32_t size) {
+    *slot_ = Json(MessagePackJson::Base64(reinterpret_cast<const uint8_t*>(v), size));
+    keyIsText_ = true;
+    return true;
+  }
+  bool visit_ext(const char* v, uint32_t size) {
+    // v[0] is the type code, the data follows.
+    const auto* p = reinterpret_cast<const uint8_t*>(v);
+    const int8_t type = static_cast<int8_t>(p[0]);
+    const uint32_t n = size - 1;
+    keyIsText_ = false;
+    if (type == -1) {
+      std::string text;
+      if (!FormatTimestamp(p + 1, n, text)) return Fail("invalid timestamp");
+      *slot_ = Json(std::move(text));
+      return true;
+    }
+    *slot_ = Json::array({type, MessagePackJson::Base64(p + 1, n)});
+    return true;
+  }
+
+  bool start_array(uint32_t count) {
+    if (!Push(false)) return false;
+    *slot_ = Json::array();
+    slot_->get_ref<Json::array_t&>().reserve(Reserve(count));
+    frames_.back().container = slot_;
+    return true;
+  }
+  bool start_array_item() {
+    slot_ = &frames_.back().container->get_ref<Json::array_t&>().emplace_back();
+    return true;
+  }
+  bool end_array_item() { return true; }
+  bool end_array() { return Pop(); }
+
+  bool start_map(uint32_t count) {
+    if (!Push(true)) return false;
+    *slot_ = Json::object();
+    slot_->get_ref<Json::object_t&>().reserve(Reserve(count));
+    frames_.back().container = slot_;
+    return true;
+  }
+  bool start_map_key() {
+    Frame& f = frames_.back();
+    f.key = nullptr;
+    slot_ = &f.key;
+    keyDirect_ = false;
+    return true;
+  }
+  bool end_map_key() {
+    Frame& f = frames_.back();
+    const bool direct = keyDirect_;
+    keyDirect_ = false;
+    if (direct) return true;
+    if (keyIsText_) {
+      f.keyText = f.key.get_ref<const std::string&>();
+      return true;
+    }
+    f.keyText = f.key.dump();
+    // Nested non-text keys are escaped again at every level; refuse the blow-up.
+    if (f.keyText.size() > kMaxKeyText) return Fail("map key too long");
+    return true;
+  }
+  bool start_map_value() {
+    Frame& f = frames_.back();
+    auto& obj = f.container->get_ref<Json::object_t&>();
+    if (obj.size() < kLinearKeyCheck) {
+      for (auto& kv : obj) {
+        if (kv.first == f.keyText) {
+          f.duplicate = true;
+          slot_ = &kv.second;
+          return true;
+        }
+      }
+    } else {
+      f.checkLater = true;
+    }
+    slot_ = &obj.emplace_back(std::move(f.keyText), nullptr).second;
+    return true;
+  }
+  bool end_map_value() { return true; }
+  bool end_map() {
+    Frame& f = frames_.back();
+    if (f.checkLater) Dedupe(f.container->get_ref<Json::object_t&>());
+    return Pop();
+  }
+
+  void parse_error(size_t, size_t off) {
+    if (error.empty()) error = pf_cat("malformed MessagePack at offset ", off);
+  }
+  void insufficient_bytes(size_t, size_t off) {
+    if (error.empty()) error = pf_cat("truncated MessagePack at offset ", off);
+  }
+  bool referenced() const { return false; }
+  void set_referenced(bool) {}
+
+ private:
+  struct Frame {
+    Json* container = nullptr;
+    Json key;
+    std::string keyText;
+    bool checkLater = false;
+    bool duplicate = false;
+  };
+
+  static std::string pf_cat(const char* text, size_t n) { return text + std::to_string(n); }
+
+  template <typename T>
+  bool Scalar(T v) {
+    *slot_ = Json(v);
+    keyIsText_ = false;
+    return true;
+  }
+  bool Fail(const char* why) {
+    if (error.empty()) error = why;
+    return false;
+  }
+  bool Push(bool) {
+    if (static_cast<int>(frames_.size()) >= MessagePackJson::kMaxDepth) return Fail("nesting too deep");
+    frames_.emplace_back();
+    return true;
+  }
+  bool Pop() {
+    frames_.pop_back();
+    keyIsText_ = false;
+    return true;
+  }
+  // Keeps the first position of a repeated key and its last value.
+  static void Dedupe(Json::object_t& obj) {
+    std::unordered_map<std::string_view, size_t> seen;
+    seen.reserve(obj.size());
+    bool any = false;
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+      if (!seen.emplace(it->first, 0).second) {
+        any = true;
+        break;
+      }
+    }
+    if (!any) return;
+    std::unordered_map<std::string, size_t> index;
+    Json::object_t out;
+    for (auto& kv : obj) {
+      auto it = index.find(kv.first);
+      if (it == index.end()) {
+        index.emplace(kv.first, out.size());
+        out.emplace_back(kv.first, std::move(kv.second));
+      } else {
+        (out.begin() + static_cast<std::ptrdiff_t>(it->second))->second = std::move(kv.second);
+      }
+    }
+    obj.swap(out);
+  }
+
+  size_t Reserve(uint32_t count) {
+    const size_t n = std::min<size_t>(count, reserveBudget_);
+    reserveBudget_ -= n;
+    return n;
+  }
+
+  Json* slot_;
+  size_t reserveBudget_;
+  std::vector<Frame> frames_;
+  bool keyIsText_ = false;
+  bool keyDirect_ = false;
+};
+
+struct ByteSink {
+  std::vector<uint8_t>& out;
+  void write(const char* p, size_t n) { out.insert(out.end(), p, p + n); }
+};
+
+bool EncodeValue(const Json& v, msgpack::packer<ByteSink>& pk, int depth) {
+  if (depth > MessagePackJson::kMaxDepth) return false;
+  switch (v.type()) {
+    case Json::value_t::null:
+    case Json::value_t::discarded:
+      pk.pack_nil();
+      return true;
+    case Json::value_t::boolean:
+      if (v.get<bool>()) pk.pack_true(); else pk.pack_false();
+      return true;
+    case Json::value_t::number_integer:
+      pk.pack_int64(v.get<int64_t>());
+      return true;
+    case Json::value_t::number_unsigned:
+      pk.pack_uint64(v.get<uint64_t>());
+      return true;
+    case Json::value_t::number_float:
+      pk.pack_double(v.get<double>());
+      return true;
+    case Json::value_t::string: {
+      const auto& s = v.get_ref<const std::string&>();
+      pk.pack_str(static_cast<uint32_t>(s.size()));
+      pk.pack_str_body(s.data(), static_cast<uint32_t>(s.size()));
+      return true;
+    }
+    case Json::value_t::binary: {
+      const auto& b = v.get_binary();
+      pk.pack_bin(static_cast<uint32_t>(b.size()));
+      pk.pack_bin_body(reinterpret_cast<const char*>(b.data()), static_cast<uint32_t>(b.size()));
+      return true;
+    }
+    case Json::value_t::array:
+      pk.pack_array(static_cast<uint32_t>(v.size()));
+      for (const auto& e : v) {
+        if (!EncodeValue(e, pk, depth + 1)) return false;
+      }
+      return true;
+    case Json::value_t::object:
+      pk.pack_map(static_cast<uint32_t>(v.size()));
+      for (const auto& [k, e] : v.items()) {
+        pk.pack_str(static_cast<uint32_t>(k.size()));
+        pk.pack_str_body(k.data(), static_cast<uint32_t>(k.size()));
+        if (!EncodeValue(e, pk, depth + 1)) return false;
+      }
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool MessagePackJson::Decode(const uint8_t* data, size_t size, Json& out, std::string& error) {
+  out = nullptr;
+  error.clear();
+  if (data == nullptr || size == 0) {
+    error = "empty MessagePack body";
+    return false;
+  }
+  Json root;
+  TreeBuilder builder(root, size);
+  size_t off = 0;
+  bool ok = false;
+  try {
+    ok = msgpack::parse(reinterpret_cast<const char*>(data), size, off, builder);
+  } catch (const std::exception& e) {
+    ok = false;
+    if (builder.error.empty()) builder.error = e.what();
+  }
+  if (!ok) {
+    error = builder.error.empty() ? "malformed MessagePack" : builder.error;
+    return false;
+  }
+  out = std::move(root);
+  return true;
+}
+
+bool MessagePackJson::Encode(const Json& value, std::vector<uint8_t>& out) {
+  ByteSink sink{out};
+  msgpack::packer<ByteSink> pk(sink);
+  const size_t start = out.size();
+  if (!EncodeValue(value, pk, 0)) {
+    out.resize(start);
+    return false;
+  }
+  return true;
+}
+
+bool MessagePackJson::EncodeMessage(const std::string& name, const std::vector<Json>& args,
+                                    std::vector<uint8_t>& out) {
+  ByteSink sink{out};
+  msgpack::packer<ByteSink> pk(sink);
+  const size_t start = out.size();
+  pk.pack_array(static_cast<uint32_t>(args.size() + 1));
+  pk.pack_str(static_cast<uint32_t>(name.size()));
+  pk.pack_str_body(name.data(), static_cast<uint32_t>(name.size()));
+  for (const auto& a : args) {
+    if (!EncodeValue(a, pk, 1)) {
+      out.resize(start);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string MessagePackJson::Base64(const uint8_t* data, size_t size) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((size + 2) / 3 * 4);
+  size_t i = 0;
+  for (; i + 2 < size; i += 3) {
+    const uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8) | data[i + 2];
+    out += kAlphabet[v >> 18];
+    out += kAlphabet[(v >> 12) & 63];
+    out += kAlphabet[(v >> 6) & 63];
+    out += kAlphabet[v & 63];
+  }
+  if (i + 1 == size) {
+    const uint32_t v = uint32_t{data[i]} << 16;
+    out += kAlphabet[v >> 18];
+    out += kAlphabet[(v >> 12) & 63];
+    out += "==";
+  } else if (i + 2 == size) {
+    const uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8);
+    out += kAlphabet[v >> 18];
+    out += kAlphabet[(v >> 12) & 63];
+    out += kAlphabet[(v >> 6) & 63];
+    out += '=';
+  }
+  return out;
+}
+
+}  // namespace hm

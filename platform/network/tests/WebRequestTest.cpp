@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "platform/core/MainThread.h"
+#include "platform/network/WebRequest.h"
+#include "platform/testkit/HttpTestServer.h"
+
+namespace pf {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Drains the main-thread queue until the condition holds or the limit passes.
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5000ms) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    MainThread::Drain();
+    if (condition()) return true;
+    std::this_thread::sleep_for(2ms);
+  }
+  return condition();
+}
+
+class WebRequestTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MainThread::BindToCurrentThread();
+    MainThread::Clear();
+    ASSERT_TRUE(server.Start());
+  }
+  void TearDown() override { server.Stop(); }
+  std::string Url(const std::string& path) const { return server.BaseUrl() + path; }
+
+  HttpTestServer server;
+};
+
+TEST_F(WebRequestTest, GetSendsHeadersAndCompletesOnTheMainThread) {
+  server.SetResponse("GET", "/view", {200, R"({"rows":[]})"});
+  auto req = WebRequest::Get(Url("/view?x=1"));
+  ASSERT_TRUE(req->SetRequestHeader("Accept-Language", "en_US"));
+  int calls = 0;
+  bool onMain = false;
+  ASSERT_TRUE(req->SendWebRequest([&](WebRequest& r) {
+    ++calls;
+    onMain = MainThread::IsMainThread() && r.IsDone();
+  }));
+  EXPECT_FALSE(req->SendWebRequest());
+  ASSERT_TRUE(server.WaitForRequests(1, 5000ms));
+  // The result is set only when the main thread drains.
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(req->IsDone());
+  ASSERT_TRUE(PumpUntil([&] { return req->IsDone(); }));
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(onMain);
+  EXPECT_EQ(req->result(), WebRequest::Result::Success);
+  EXPECT_EQ(req->responseCode(), 200);
+  EXPECT_EQ(req->text(), R"({"rows":[]})");
+  EXPECT_TRUE(req->error().empty());
+  auto seen = server.RequestsTo("/view");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "GET");
+  EXPECT_EQ(seen[0].target, "/view?x=1");
+  EXPECT_EQ(seen[0].Header("accept-language"), "en_US");
+}
+
+TEST_F(WebRequestTest, PostSendsBodyAndContentType) {
+  server.SetHandler("POST", "/auth", [](const HttpTestServer::Request& r) {
+    return HttpTestServer::Response{201, "got " + r.body};
+  });
+  auto req = WebRequest::Post(Url("/auth"), R"({"name":"a"})");
+  req->SetRequestHeader("Content-Type", "application/json;charset=utf-8");
+  req->SendWebRequest();
+  ASSERT_TRUE(PumpUntil([&] { return req->IsDone(); }));
+  EXPECT_EQ(req->result(), WebRequest::Result::Success);
+  EXPECT_EQ(req->text(), R"(got {"name":"a"})");
+  auto seen = server.RequestsTo("/auth");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].body, R"({"name":"a"})");
+  EXPECT_EQ(seen[0].Header("Content-Type"), "application/json;charset=utf-8");
+  EXPECT_FALSE(seen[0].HasHeader("Expect"));
+}
+
+TEST_F(WebRequestTest, HttpErrorStatusIsAProtocolError) {
+  server.SetResponse("GET", "/broken", {500, "oops"});
+  auto bad = WebRequest::Get(Url("/broken"));
+  auto missing = WebRequest::Get(Url("/nothing-here"));
+  bad->SendWebRequest();
+  missing->SendWebRequest();
+  ASSERT_TRUE(PumpUntil([&] { return bad->IsDone() && missing->IsDone(); }));
+  EXPECT_EQ(bad->result(), WebRequest::Result::ProtocolError);
+  EXPECT_EQ(bad->responseCode(), 500);
+  EXPECT_EQ(bad->error(), "HTTP 500");
+  EXPECT_EQ(bad->text(), "oops");
+  EXPECT_EQ(missing->responseCode(), 404);
+  EXPECT_EQ(missing->error(), "HTTP 404");
+}
+
+TEST_F(WebRequestTest, TimeOutEndsASlowRequest) {
+  HttpTestServer::Response slow{200, "late"};
+  slow.delay = 3000ms;
+  server.SetResponse("GET", "/slow", slow);
+  auto req = WebRequest::Get(Url("/slow"));
+  req->SetTimeout(200ms);
+  req->SendWebRequest();
+  ASSERT_TRUE(PumpUntil([&] { return req->IsDone(); }, 2500ms));
+  EXPECT_EQ(req->result(), WebRequest::Result::ConnectionError);
+  EXPECT_FALSE(req->error().empty());
+  EXPECT_TRUE(req->text().empty());
+}
+
+TEST_F(WebRequestTest, TooLargeResponseFails) {
+  server.SetResponse("GET", "/big", {200, std::string(10000, 'x')});
+  auto req = WebRequest::Get(Url("/big"));
+  req->SetMaxResponseBytes(1000);
+  req->SendWebRequest();
+  ASSERT_TRUE(PumpUntil([&] { return req->IsDone(); }));
+  EXPECT_EQ(req->result(), WebRequest::Result::DataProcessingError);
+  EXPECT_TRUE(req->text().empty());
+}
+
+TEST_F(WebRequestTest, UrlPolicy) {
+  struct Case {
+    const char* url;
+    bool allowed;
+  } cases[] = {
+      {"https://config.example.com/db", true},
+      {"http://127.0.0.1:5984/db", true},
+      {"http://127.1.2.3/db", true},
+      {"http://localhost:80/db", true},
+      {"http://[::1]:8080/db", true},
+      {"http://example.com/db", false},
+      {"http://127.0.0.1.example.com/db", false},
+      {"http://10.0.0.1/db", false},
+      {"https://user:pw@example.com/", false},
+      {"http://user@127.0.0.1/", false},
+      {"file:///tmp/a.txt", true},
+      {"file://localhost/tmp/a.txt", true},
+      {"file://server/share/a.txt", false},
+      {"ftp://127.0.0.1/a", false},
+      {"gopher://127.0.0.1/", false},
+      {"127.0.0.1/db", false},
+      {"http://127.0.0.1/a b", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WebRequest::IsAllowedUrl(c.url), c.allowed) << c.url;
+
+  auto req = WebRequest::Get("http://example.com/config");
+  req->SendWebRequest();
+  ASSERT_TRUE(PumpUntil([&] { return req->IsDone(); }));
+  EXPECT_EQ(req->result(), WebRequest::Result::ConnectionError);
+  EXPECT_EQ(req->error(), "URL refused");
+}
+
+TEST_F(WebRequestTest, FileUrls) {
+  const auto path = std::filesystem::temp_directory_path() / "webrequest_file_test.txt";
+  {
+    std::ofstream(path) << "file body";
+  }
+  auto ok = WebRequest::Get("file://" + path.string());
+  auto missing = WebRequest::Get("file://" + path.string() + ".missing");
+  ok->SendWebRequest();
+  missing->SendWebRequest();
+  ASSERT_TRUE(PumpUntil([&] { return ok->IsDone() && missing->IsDone(); }));
+  EXPECT_EQ(ok->result(), WebRequest::Result::Success);
+  EXPECT_EQ(ok->text(), "file body");
+  EXPECT_EQ(missing->result(), WebRequest::Result::ConnectionError);
+  EXPECT_FALSE(missing->error().empty());
+  std::filesystem::remove(path);
+}
+
+TEST_F(WebRequestTest, HeaderInjectionIsRefused) {
+  server.SetResponse("GET", "/h", {200, "ok"});
+  auto req = WebRequest::Get(Url("/h"));
+  EXPECT_FALSE(req->SetRequestHeader("X-A", "1\r\nX-Injected: yes"));
+  EXPECT_FALSE(req->SetRequestHeader("X-B\nX-Injected", "1"));
+  EXPECT_FALSE(req->SetRequestHeader("X-C: y", "1"));
+  EXPECT_TRUE(req->SetRequestHeader("X-D", "first"));
+  EXPECT_TRUE(req->SetRequestHeader("x-d", "second"));
+  req->SendWebRequest();
+  EXPECT_FALSE(req->SetRequestHeader("X-E", "late"));
+  ASSERT_TRUE(PumpUntil([&] { return req->IsDone(); }));
+  auto seen = server.RequestsTo("/h");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FALSE(seen[0].HasHeader("X-Injected"));
+  EXPECT_EQ(seen[0].Header("X-D"), "second");
+  EXPECT_FALSE(seen[0].HasHeader("X-E"));
+}
+
+TEST_F(WebRequestTest, AbortAndDestroyInFlight) {
+  HttpTestServer::Response slow{200, "late"};
+  slow.delay = 3000ms;
+  server.SetResponse("GET", "/slow", slow);
+  int abortedCalls = 0;
+  auto aborted = WebRequest::Get(Url("/slow"));
+  aborted->SendWebRequest([&](WebRequest&) { ++abortedCalls; });
+  int droppedCalls = 0;
+  auto dropped = WebRequest::Get(Url("/slow"));
+  dropped->SendWebRequest([&](WebRequest&) { ++droppedCalls; });
+  ASSERT_TRUE(server.WaitForRequests(2, 5000ms));
+  aborted->Abort();
+  EXPECT_TRUE(aborted->IsDone());
+  EXPECT_EQ(aborted->error(), "Request aborted");
+  EXPECT_EQ(abortedCalls, 1);
+  dropped.reset();
+  // A later request still works: the worker was not held up by the two cut transfers.
+  server.SetResponse("GET", "/fast", {200, "fast"});
+  auto fast = WebRequest::Get(Url("/fast"));
+  fast->SendWebRequest();
+  ASSERT_TRUE(PumpUntil([&] { return fast->IsDone(); }, 2000ms));
+  EXPECT_EQ(fast->text(), "fast");
+  MainThread::Drain();
+  EXPECT_EQ(abortedCalls, 1);
+  EXPECT_EQ(droppedCalls, 0);
+}
+
+}  // namespace
+}  // namespace pf
