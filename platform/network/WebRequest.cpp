@@ -282,7 +282,8 @@ bool WebRequest::SendWebRequest(Completed onCompleted) {
   m_kTransfer = t;
   WebRequestWorker& worker = WebRequestWorker::Shared();
 
-  const std::string scheme = AllowedScheme(m_Url);
+  std::string scheme = AllowedScheme(m_Url);
+  if (scheme == "file" && m_Method != "GET") scheme.clear();  // file URLs are read-only
   if (scheme.empty()) {
     Log::Error(Cat("[WebRequest] Refused URL (plain http only to loopback hosts): ", m_Url));
     WebRequestWorker::Deliver(t, {Result::ConnectionError, 0, {}, "URL refused"});

@@ -67,7 +67,7 @@ class WebRequest {
   const std::string& error() const { return m_Error; }
 
   // https to any host, http only to localhost, 127.0.0.0/8 and [::1], file with no host or
-  // "localhost". Other schemes, user info and malformed URLs are refused.
+  // "localhost" (sent as GET only). Other schemes, user info and malformed URLs are refused.
   static bool IsAllowedUrl(std::string_view url);
 
   // Worker-side outcome, applied on the main thread.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <sys/socket.h>
+
 #include "platform/core/Log.h"
 
 namespace pf {
@@ -60,7 +62,15 @@ bool HttpTestServer::Start() {
   m_kServer->Post(".*", handle);
   m_kServer->Put(".*", handle);
   m_kServer->Delete(".*", handle);
+  int listenFd = -1;
+  m_kServer->set_socket_options([&listenFd](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listenFd = sock;
+  });
   m_iPort = m_kServer->bind_to_any_port("127.0.0.1");
+  // The library listens with a backlog of 5; many simultaneous clients would see dropped SYNs
+  // and a one-second retry, so widen it.
+  if (m_iPort > 0 && listenFd >= 0) ::listen(listenFd, SOMAXCONN);
   if (m_iPort <= 0) {
     Log::Error("[HttpTestServer.Start] Could not bind 127.0.0.1.");
     m_kServer.reset();

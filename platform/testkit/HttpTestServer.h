@@ -35,7 +35,8 @@ class HttpTestServer {
   };
   struct Response {
     Response() = default;
-    Response(int status_, std::string body_) : status(status_), body(std::move(body_)) {}
+    Response(int status_, std::string body_, std::string contentType_ = "application/json")
+        : status(status_), body(std::move(body_)), contentType(std::move(contentType_)) {}
     int status = 200;
     std::string body;
     std::string contentType = "application/json";

@@ -15,6 +15,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A scripted answer with the default content type and no delay.
+HttpTestServer::Response Reply(int status, std::string body) {
+  HttpTestServer::Response r;
+  r.status = status;
+  r.body = std::move(body);
+  return r;
+}
+
 // Drains the main-thread queue until the condition holds or the limit passes.
 bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5000ms) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -40,7 +48,7 @@ class WebRequestTest : public ::testing::Test {
 };
 
 TEST_F(WebRequestTest, GetSendsHeadersAndCompletesOnTheMainThread) {
-  server.SetResponse("GET", "/view", {200, R"({"rows":[]})"});
+  server.SetResponse("GET", "/view", Reply(200, R"({"rows":[]})"));
   auto req = WebRequest::Get(Url("/view?x=1"));
   ASSERT_TRUE(req->SetRequestHeader("Accept-Language", "en_US"));
   int calls = 0;
@@ -71,7 +79,7 @@ TEST_F(WebRequestTest, GetSendsHeadersAndCompletesOnTheMainThread) {
 
 TEST_F(WebRequestTest, PostSendsBodyAndContentType) {
   server.SetHandler("POST", "/auth", [](const HttpTestServer::Request& r) {
-    return HttpTestServer::Response{201, "got " + r.body};
+    return Reply(201, "got " + r.body);
   });
   auto req = WebRequest::Post(Url("/auth"), R"({"name":"a"})");
   req->SetRequestHeader("Content-Type", "application/json;charset=utf-8");
@@ -87,7 +95,7 @@ TEST_F(WebRequestTest, PostSendsBodyAndContentType) {
 }
 
 TEST_F(WebRequestTest, HttpErrorStatusIsAProtocolError) {
-  server.SetResponse("GET", "/broken", {500, "oops"});
+  server.SetResponse("GET", "/broken", Reply(500, "oops"));
   auto bad = WebRequest::Get(Url("/broken"));
   auto missing = WebRequest::Get(Url("/nothing-here"));
   bad->SendWebRequest();
@@ -102,7 +110,7 @@ TEST_F(WebRequestTest, HttpErrorStatusIsAProtocolError) {
 }
 
 TEST_F(WebRequestTest, TimeOutEndsASlowRequest) {
-  HttpTestServer::Response slow{200, "late"};
+  auto slow = Reply(200, "late");
   slow.delay = 3000ms;
   server.SetResponse("GET", "/slow", slow);
   auto req = WebRequest::Get(Url("/slow"));
@@ -115,7 +123,7 @@ TEST_F(WebRequestTest, TimeOutEndsASlowRequest) {
 }
 
 TEST_F(WebRequestTest, TooLargeResponseFails) {
-  server.SetResponse("GET", "/big", {200, std::string(10000, 'x')});
+  server.SetResponse("GET", "/big", Reply(200, std::string(10000, 'x')));
   auto req = WebRequest::Get(Url("/big"));
   req->SetMaxResponseBytes(1000);
   req->SendWebRequest();
@@ -171,11 +179,21 @@ TEST_F(WebRequestTest, FileUrls) {
   EXPECT_EQ(ok->text(), "file body");
   EXPECT_EQ(missing->result(), WebRequest::Result::ConnectionError);
   EXPECT_FALSE(missing->error().empty());
+
+  // Only reads: a POST to a file URL is refused and the file is left alone.
+  auto write = WebRequest::Post("file://" + path.string(), "overwritten");
+  write->SendWebRequest();
+  ASSERT_TRUE(PumpUntil([&] { return write->IsDone(); }));
+  EXPECT_EQ(write->error(), "URL refused");
+  std::ifstream in(path);
+  std::string content;
+  std::getline(in, content);
+  EXPECT_EQ(content, "file body");
   std::filesystem::remove(path);
 }
 
 TEST_F(WebRequestTest, HeaderInjectionIsRefused) {
-  server.SetResponse("GET", "/h", {200, "ok"});
+  server.SetResponse("GET", "/h", Reply(200, "ok"));
   auto req = WebRequest::Get(Url("/h"));
   EXPECT_FALSE(req->SetRequestHeader("X-A", "1\r\nX-Injected: yes"));
   EXPECT_FALSE(req->SetRequestHeader("X-B\nX-Injected", "1"));
@@ -193,7 +211,7 @@ TEST_F(WebRequestTest, HeaderInjectionIsRefused) {
 }
 
 TEST_F(WebRequestTest, AbortAndDestroyInFlight) {
-  HttpTestServer::Response slow{200, "late"};
+  auto slow = Reply(200, "late");
   slow.delay = 3000ms;
   server.SetResponse("GET", "/slow", slow);
   int abortedCalls = 0;
@@ -209,7 +227,7 @@ TEST_F(WebRequestTest, AbortAndDestroyInFlight) {
   EXPECT_EQ(abortedCalls, 1);
   dropped.reset();
   // A later request still works: the worker was not held up by the two cut transfers.
-  server.SetResponse("GET", "/fast", {200, "fast"});
+  server.SetResponse("GET", "/fast", Reply(200, "fast"));
   auto fast = WebRequest::Get(Url("/fast"));
   fast->SendWebRequest();
   ASSERT_TRUE(PumpUntil([&] { return fast->IsDone(); }, 2000ms));

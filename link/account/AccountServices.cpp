@@ -1,0 +1,51 @@
+#include "link/account/AccountServices.h"
+
+#include "foundation/entry/GameEntry.h"
+#include "foundation/time/TimeComponent.h"
+#include "platform/core/Log.h"
+#include "platform/framework/EventComponent.h"
+
+namespace hm {
+
+namespace {
+
+AccountServices::Hooks& Slot() {
+  static AccountServices::Hooks hooks;
+  return hooks;
+}
+
+}  // namespace
+
+void AccountServices::Set(Hooks hooks) { Slot() = std::move(hooks); }
+
+const AccountServices::Hooks& AccountServices::Get() { return Slot(); }
+
+pf::EventBus* AccountServices::Bus() {
+  if (Slot().Bus != nullptr) return Slot().Bus;
+  return GameEntry::Event();
+}
+
+int64_t AccountServices::ServerSeconds() {
+  if (Slot().GetServerSeconds) return Slot().GetServerSeconds();
+  if (TimeComponent* time = GameEntry::TimeComp()) return time->GetServerUnix();
+  return 0;
+}
+
+std::string AccountServices::DeviceId() { return Slot().GetDeviceId ? Slot().GetDeviceId() : std::string(); }
+
+std::string AccountServices::LanguageText(const std::string& key, const std::string& p1, const std::string& p2) {
+  if (Slot().GetCurLanguageTxt) return Slot().GetCurLanguageTxt(key, p1, p2);
+  return key;
+}
+
+void AccountServices::ShowDialog(const std::string& content) {
+  if (Slot().ShowDialog) {
+    Slot().ShowDialog(content);
+    return;
+  }
+  pf::Log::Warning(pf::Cat("[AccountServices.ShowDialog] No dialog service: ", content));
+}
+
+std::chrono::milliseconds AccountServices::RequestTimeout() { return Slot().RequestTimeout; }
+
+}  // namespace hm

@@ -1,0 +1,56 @@
+#include "link/player/LogicHelper.h"
+
+#include "link/player/MainPlayer.h"
+#include "link/player/PlayerServices.h"
+#include "link/player/WorldMapHooks.h"
+#include "platform/core/Log.h"
+
+namespace hm {
+
+bool LogicHelper::PlayerCityPosCompare(const std::vector<int32_t>* kPos) {
+  const MainPlayer* player = MainPlayer::Instance();
+  if (player == nullptr || !player->city_pos || kPos == nullptr) return false;
+  const std::vector<int32_t>& city = *player->city_pos;
+  if (city.size() != kPos->size() || city.size() < 2) return false;
+  return city[0] == (*kPos)[0] && city[1] == (*kPos)[1];
+}
+
+bool LogicHelper::IsSystemUnlock(int iType) {
+  const auto result =
+      PlayerServices::DoString(pf::Cat("return FuncUnlockManager:GetInstance():IsFuncUnlock(", iType, ")"));
+  return result && result->is_boolean() && result->get<bool>();
+}
+
+int LogicHelper::Res2Id(std::string_view point) {
+  static constexpr std::string_view kNames[] = {"ruby",   "crystals", "sapphire", "woods",        "golds",
+                                                "irons",  "foods",    "scrolls",  "skill_points", "exploit"};
+  for (int i = 0; i < 10; ++i)
+    if (point == kNames[i]) return i + 1;
+  return 1;
+}
+
+bool LogicHelper::IsGroupControl(const Tiled* tiled) {
+  const MainPlayer* player = MainPlayer::Instance();
+  if (player == nullptr || tiled == nullptr) return false;
+  if (tiled->contorller.OwnerId == player->id) return true;
+  if (tiled->Gid() != 0 && tiled->Gid() == player->gid) return true;
+  const int64_t unit = WorldMapHooks::GetRegionUnit(tiled->i32Region);
+  return unit != 0 && unit == player->gid;
+}
+
+bool LogicHelper::IsProtected(const Tiled* tiled) {
+  if (tiled == nullptr) return false;
+  return tiled->building.protected_time / 1000 - PlayerServices::ServerSeconds() > 0;
+}
+
+bool LogicHelper::IsTutorialEmptyTiled(int x, int y) {
+  const MainPlayer* player = MainPlayer::Instance();
+  if (player == nullptr || !player->city_pos || player->city_pos->size() < 2) return false;
+  const int cx = (*player->city_pos)[0];
+  const int cy = (*player->city_pos)[1];
+  if (y != cy - 1) return false;
+  const bool odd = (cy & 1) != 0;
+  return x == (odd ? cx - 1 : cx - 2);
+}
+
+}  // namespace hm

@@ -1,0 +1,41 @@
+#pragma once
+// Game-rule answers that combine the player model with map cells. Every query other than
+// PlayerCityPosCompare expects MainPlayer::Instance (it answers false without one).
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace hm {
+
+class Tiled;
+
+enum class FuncType : int {
+  BATTLE_REPORT = 9,
+  RECRUIT = 10,
+  TASK = 12,
+  CHAT = 13,
+  HIDE_BEFORE_CONTINUE_TUTORIAL = 14,
+};
+
+class LogicHelper {
+ public:
+  static inline const int MAX_HERO_POWER = 120;
+  static inline const int MIN_HERO_POWER = 15;
+  static inline const int NOVICE_HERO_POWER = 8;
+  static inline const int POWER_RECOVER_TIME = 60;
+  static inline const int HERO_UPGRADE_EXP = 100;
+
+  // The position is the player's city: both exist, same length, same column and row.
+  static bool PlayerCityPosCompare(const std::vector<int32_t>* kPos);
+  static bool IsSystemUnlock(FuncType eType) { return IsSystemUnlock(static_cast<int>(eType)); }
+  static bool IsSystemUnlock(int iType);
+  // "ruby" 1 .. "exploit" 10; any other text 1.
+  static int Res2Id(std::string_view point);
+  static bool IsGroupControl(const Tiled* tiled);
+  // The building's protection (server milliseconds) ends after the current server second.
+  static bool IsProtected(const Tiled* tiled);
+  // The cell the tutorial keeps empty next to the player's city.
+  static bool IsTutorialEmptyTiled(int x, int y);
+};
+
+}  // namespace hm

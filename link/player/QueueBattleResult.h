@@ -1,0 +1,19 @@
+#pragma once
+// Battle results waiting to be shown on one cell.
+#include <utility>
+#include <vector>
+
+#include "link/player/BattleResult.h"
+
+namespace hm {
+
+class QueueBattleResult {
+ public:
+  QueueBattleResult(int time, std::vector<BattleResult> results)
+      : LastActionTime(static_cast<float>(time)), Results(std::move(results)) {}
+
+  float LastActionTime = 0;  // seconds
+  std::vector<BattleResult> Results;
+};
+
+}  // namespace hm

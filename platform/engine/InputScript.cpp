@@ -1,0 +1,196 @@
+#include "platform/engine/InputScript.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/engine/Input.h"
+
+namespace pf {
+namespace {
+using Json = nlohmann::json;
+
+bool ReadStep(const Json& j, InputScript::Step& out, std::string& why) {
+  using Kind = InputScript::StepKind;
+  if (!j.is_object()) {
+    why = "not an object";
+    return false;
+  }
+  auto text = [&](const char* key, std::string& dst) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
+      why = Cat("'", key, "' must be non-empty text");
+      return false;
+    }
+    dst = it->get<std::string>();
+    return true;
+  };
+  if (j.contains("click")) {
+    out.kind = Kind::Click;
+    return text("click", out.path);
+  }
+  if (j.contains("type")) {
+    out.kind = Kind::Type;
+    if (!text("type", out.path)) return false;
+    auto it = j.find("text");
+    if (it == j.end() || !it->is_string()) {
+      why = "'text' must be text";
+      return false;
+    }
+    out.text = it->get<std::string>();
+    return true;
+  }
+  if (j.contains("wait_until")) {
+    out.kind = Kind::WaitUntil;
+    if (!text("wait_until", out.path)) return false;
+    if (auto it = j.find("arg"); it != j.end()) {
+      if (!it->is_string()) {
+        why = "'arg' must be text";
+        return false;
+      }
+      out.text = it->get<std::string>();
+    }
+    out.seconds = InputScript::kDefaultTimeout;
+    if (auto it = j.find("timeout"); it != j.end()) {
+      if (!it->is_number() || it->get<double>() <= 0) {
+        why = "'timeout' must be a positive number";
+        return false;
+      }
+      out.seconds = it->get<float>();
+    }
+    return true;
+  }
+  if (auto it = j.find("wait"); it != j.end()) {
+    out.kind = Kind::Wait;
+    if (!it->is_number() || it->get<double>() < 0) {
+      why = "'wait' must be a number of seconds, 0 or more";
+      return false;
+    }
+    out.seconds = it->get<float>();
+    return true;
+  }
+  why = "no step kind (click, type, wait_until, wait)";
+  return false;
+}
+
+}  // namespace
+
+bool InputScript::Parse(std::string_view json, std::string_view source) {
+  steps_.clear();
+  Json doc = Json::parse(json, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("steps") || !doc["steps"].is_array()) {
+    Log::Error(Cat("[InputScript.Parse] Malformed script (expected {\"steps\": [...]}): ", source));
+    return false;
+  }
+  std::vector<Step> steps;
+  const Json& list = doc["steps"];
+  for (size_t i = 0; i < list.size(); ++i) {
+    Step s;
+    std::string why;
+    if (!ReadStep(list[i], s, why)) {
+      Log::Error(Cat("[InputScript.Parse] Bad step ", i, " in ", source, ": ", why));
+      return false;
+    }
+    steps.push_back(std::move(s));
+  }
+  steps_ = std::move(steps);
+  return true;
+}
+
+void InputScript::RegisterCondition(std::string name, Condition condition) {
+  conditions_[std::move(name)] = std::move(condition);
+}
+
+void InputScript::Start(World& world) {
+  world_ = &world;
+  index_ = 0;
+  stage_ = 0;
+  error_.clear();
+  state_ = State::Running;
+  stepStart_ = world.clock().unscaledTime();
+  hook_ = world.OnPhase(FramePhase::Input, [this] { Tick(); });
+}
+
+void InputScript::Stop() {
+  hook_.Reset();
+  if (state_ == State::Running) state_ = State::Idle;
+}
+
+void InputScript::Fail(std::string message) {
+  error_ = std::move(message);
+  Log::Error(Cat("[InputScript] Step ", index_, ": ", error_));
+  state_ = State::Failed;
+  hook_.Reset();
+}
+
+void InputScript::Next() {
+  ++index_;
+  stage_ = 0;
+  stepStart_ = world_->clock().unscaledTime();
+}
+
+bool InputScript::Press(const Step& step) {
+  Node* node = world_->FindNode(step.path);
+  if (!node) {
+    Fail(Cat("Node not found: ", step.path));
+    return false;
+  }
+  std::optional<Vec2> point = locator_ ? locator_(*node) : std::nullopt;
+  if (!point) {
+    Fail(Cat("No screen point for node: ", step.path));
+    return false;
+  }
+  Input::BeginTouch(kFingerId, *point);
+  Input::EndTouch(kFingerId, *point);
+  return true;
+}
+
+void InputScript::Tick() {
+  if (state_ != State::Running) return;
+  if (index_ >= static_cast<int>(steps_.size())) {
+    state_ = State::Done;
+    hook_.Reset();
+    return;
+  }
+  const Step& step = steps_[index_];
+  const double elapsed = world_->clock().unscaledTime() - stepStart_;
+  switch (step.kind) {
+    case StepKind::Click:
+      if (stage_ == 0) {
+        if (Press(step)) stage_ = 1;
+      } else if (Input::pendingEventCount() == 0) {
+        Next();
+      }
+      return;
+    case StepKind::Type:
+      if (stage_ == 0) {
+        if (Press(step)) stage_ = 1;
+      } else if (stage_ == 1) {
+        if (Input::pendingEventCount() == 0) {
+          Input::TypeText(step.text + "\n");
+          stage_ = 2;
+        }
+      } else if (Input::pendingEventCount() == 0) {
+        Next();
+      }
+      return;
+    case StepKind::WaitUntil: {
+      auto it = conditions_.find(step.path);
+      if (it == conditions_.end() || !it->second) {
+        Fail(Cat("Unknown condition: ", step.path));
+        return;
+      }
+      if (it->second(step.text)) {
+        Next();
+      } else if (elapsed > step.seconds) {
+        Fail(Cat("Timed out after ", step.seconds, " s waiting for ", step.path, "(", step.text, ")"));
+      }
+      return;
+    }
+    case StepKind::Wait:
+      if (elapsed >= step.seconds) Next();
+      return;
+  }
+}
+
+}  // namespace pf
