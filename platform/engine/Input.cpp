@@ -32,6 +32,7 @@ struct InputState {
   std::string text;
   std::deque<Event> pending;
   int64_t frame = -1;
+  bool mousePresent = false;
 };
 
 InputState& S() {
@@ -73,6 +74,9 @@ std::string ChangeKey(const Event& e) {
 
 void Apply(const Event& e, float dt) {
   InputState& s = S();
+  if (e.kind == EventKind::MouseMove || e.kind == EventKind::MouseDown || e.kind == EventKind::MouseUp ||
+      e.kind == EventKind::Scroll)
+    s.mousePresent = true;
   switch (e.kind) {
     case EventKind::TouchBegin:
       if (FindTouch(e.id)) {
@@ -134,6 +138,7 @@ Touch Input::GetTouch(int index) {
 std::vector<Touch> Input::touches() { return S().touches; }
 Vec3 Input::mousePosition() { return Vec3(S().mouse); }
 Vec2 Input::mouseScrollDelta() { return S().scroll; }
+bool Input::mousePresent() { return S().mousePresent; }
 
 bool Input::GetMouseButton(int button) { return ValidButton(button, "GetMouseButton") && S().held[button]; }
 bool Input::GetMouseButtonDown(int button) { return ValidButton(button, "GetMouseButtonDown") && S().down[button]; }

@@ -54,6 +54,8 @@ class Input {
   static std::vector<Touch> touches();
   static Vec3 mousePosition();
   static Vec2 mouseScrollDelta();
+  // True once any mouse event was scripted (a phone has no mouse until a script uses one).
+  static bool mousePresent();
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);

@@ -1,0 +1,31 @@
+#pragma once
+// A resource cell model; its map position, cell id and position come from the cell.
+#include <string>
+#include <vector>
+
+#include "foundation/entity/EntityData.h"
+#include "link/player/WorldMapHooks.h"
+#include "platform/core/Ref.h"
+
+namespace hm {
+
+class ResourceData : public EntityData {
+ public:
+  ResourceData() = default;
+  ResourceData(int entityId, Tiled* tiled, std::string path);
+
+  const std::vector<int>& Pos() const { return pos; }
+  int TiledId() const { return tiledId; }
+  const std::string& ModelPath() const { return modelPath; }
+  Tiled* GetTiled() const { return tiled.Get(); }
+
+  void Clear() override;
+
+ private:
+  std::vector<int> pos;
+  int tiledId = -1;
+  std::string modelPath;
+  pf::Ref<Tiled> tiled;
+};
+
+}  // namespace hm

@@ -1,0 +1,48 @@
+#include "foundation/gfx/RD_Gfx.h"
+
+#include "foundation/entry/GameEntry.h"
+#include "foundation/gfx/UIParticle.h"
+#include "foundation/time/TimeComponent.h"
+#include "platform/assets/ComponentFields.h"
+#include "platform/core/Node.h"
+
+namespace hm {
+
+void RD_Gfx::RegisterType() { pf::ComponentFields::Register<RD_Gfx>("RD_Gfx").Field("m_fLifeTime", &RD_Gfx::m_fLifeTime); }
+
+float RD_Gfx::ProcessTime() {
+  const TimeComponent* time = GameEntry::TimeComp();
+  return time != nullptr ? time->GetProcessTime() : 0.0f;
+}
+
+void RD_Gfx::Init() { m_bIsInit = true; }
+
+void RD_Gfx::Active() {
+  if (m_bIsActive) return;
+  m_fStartTime = ProcessTime();
+  m_bIsActive = true;
+}
+
+void RD_Gfx::Deactive() {
+  if (!m_bIsActive) return;
+  m_fLastUpdateTime = 0;
+  m_bIsActive = false;
+}
+
+void RD_Gfx::SetSortingOrder(int order) { m_iSortingOrder = order; }
+
+void RD_Gfx::UseUIParticle(pf::Vec3 scale) {
+  pf::Node* n = node();
+  if (n == nullptr) return;
+  UIParticle* particle = n->GetComponent<UIParticle>();
+  if (particle == nullptr) particle = n->AddComponent<UIParticle>();
+  particle->scale = scale;
+}
+
+void RD_Gfx::OnUpdate() {
+  if (!m_bIsInit || !m_bIsActive) return;
+  m_fLastUpdateTime = ProcessTime();
+  ++m_iUpdateCount;
+}
+
+}  // namespace hm

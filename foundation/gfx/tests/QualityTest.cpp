@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/entry/GameEntry.h"
+#include "foundation/events/GameEvents.h"
+#include "foundation/gfx/QualityComponent.h"
+#include "link/player/MainPlayer.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+#include "platform/core/Node.h"
+#include "platform/core/World.h"
+#include "platform/engine/DeviceInfo.h"
+#include "platform/framework/BaseComponent.h"
+#include "platform/framework/EventComponent.h"
+#include "platform/framework/EventSubscription.h"
+#include "platform/framework/Prefs.h"
+
+namespace hm::test {
+namespace {
+
+pf::DeviceInfo::Overrides Device(int memory, int graphics, int processors, bool is64 = true) {
+  pf::DeviceInfo::Overrides o;
+  o.systemMemorySize = memory;
+  o.graphicsMemorySize = graphics;
+  o.processorCount = processors;
+  o.is64BitProcess = is64;
+  return o;
+}
+
+class LogCapture {
+ public:
+  LogCapture() {
+    pf::Log::AddListener(this, [this](const std::string& m, const std::string&, pf::LogLevel) { lines.push_back(m); });
+  }
+  ~LogCapture() { pf::Log::RemoveListener(this); }
+  int Count(const std::string& text) const {
+    int n = 0;
+    for (const auto& l : lines) n += l == text ? 1 : 0;
+    return n;
+  }
+  std::vector<std::string> lines;
+};
+
+class QualityTest : public ::testing::Test {
+ protected:
+  QualityTest() : worldPtr(std::make_unique<pf::World>()) {
+    pf::MainThread::Clear();
+    pf::Prefs::DeleteAll();
+    pf::DeviceInfo::SetOverrides(Device(3000, 512, 2));
+    worldPtr->clock().UseSteppedSources();
+    pf::Node* services = pf::Node::Create("Services");
+    base = services->AddComponent<pf::BaseComponent>();
+    event = services->AddComponent<pf::EventComponent>();
+    quality = services->AddComponent<QualityComponent>();
+    FillGameEntry();
+    heard = pf::EventSubscription(*event, QualityChangedEventArgs::EventId,
+                                  pf::EventHandler(this, [this](void*, pf::BaseEventArgs& e) {
+                                    levels.push_back(static_cast<QualityChangedEventArgs&>(e).QualityLevel());
+                                  }));
+  }
+  ~QualityTest() override {
+    heard.Reset();
+    worldPtr.reset();
+    FillGameEntry();
+    pf::DeviceInfo::ClearOverrides();
+    pf::Prefs::DeleteAll();
+  }
+  static void FillGameEntry() {
+    const pf::LogLevel level = pf::Log::ConsoleLevel();
+    pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
+    GameEntry::InitBuiltinComponents();
+    GameEntry::InitCustomComponents();
+    pf::Log::SetConsoleLevel(level);
+  }
+  void Drain() { worldPtr->Step(0.02f); }
+
+  std::unique_ptr<pf::World> worldPtr;
+  pf::BaseComponent* base = nullptr;
+  pf::EventComponent* event = nullptr;
+  QualityComponent* quality = nullptr;
+  pf::EventSubscription heard;
+  std::vector<int> levels;
+};
+
+TEST_F(QualityTest, DeviceDefaultFollowsMemoryGraphicsAndProcessors) {
+  struct Case {
+    const char* name;
+    pf::DeviceInfo::Overrides device;
+    QualityLevel expected;
+  };
+  const Case cases[] = {
+      {"strong device", Device(6144, 2048, 8), QualityLevel::HIGH_FIDELITY},
+      {"four processors", Device(6144, 2048, 4), QualityLevel::BALANCED},
+      {"little graphics memory for high", Device(6144, 2047, 8), QualityLevel::BALANCED},
+      {"at the balanced threshold", Device(4000, 1000, 3), QualityLevel::BALANCED},
+      {"3500 MB", Device(3500, 2048, 8), QualityLevel::PERFORMANCE},
+      {"two processors", Device(8000, 4096, 2), QualityLevel::PERFORMANCE},
+      {"32-bit process", Device(16000, 8192, 16, false), QualityLevel::PERFORMANCE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pf::DeviceInfo::SetOverrides(c.device);
+    EXPECT_EQ(QualityComponent::GetDeviceDefaultLevel(), c.expected);
+  }
+}
+
+TEST_F(QualityTest, LevelsMapToRenderIndexAndFrameRate) {
+  pf::DeviceInfo::Overrides o;
+  o.screenRefreshRate = 120;
+  pf::DeviceInfo::SetOverrides(o);
+  const struct {
+    int level, index, frameRate;
+  } cases[] = {{1, 0, 30}, {2, 1, 30}, {3, 2, 60}, {4, 3, 120}, {0, 0, 30}, {7, 0, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    EXPECT_EQ(QualityComponent::RenderQualityIndexOf(c.level), c.index);
+    EXPECT_EQ(QualityComponent::FrameRateOf(c.level), c.frameRate);
+  }
+}
+
+TEST_F(QualityTest, WithoutALoggedInPlayerNothingChanges) {
+  MainPlayer::OnLogin(R"({"id": 0})");
+  quality->Init();
+  EXPECT_FALSE(quality->IsInit());
+  EXPECT_EQ(quality->QualityLevel(), QualityLevel::NONE);
+  LogCapture log;
+  quality->SetQualityLevel(2);
+  quality->SetQualityLevel(QualityLevel::BALANCED);
+  EXPECT_EQ(log.Count("[QualityComponent.SetQualityType] Can not set quality type,because the player is not login."), 1);
+  EXPECT_EQ(log.Count("[QualityComponent.QualityType] Can not set quality type,because the player is not login."), 1);
+  Drain();
+  EXPECT_TRUE(levels.empty());
+  EXPECT_EQ(quality->QualityLevel(), QualityLevel::NONE);
+}
+
+TEST_F(QualityTest, InitAppliesTheDeviceDefaultAndSetStoresTheChoice) {
+  MainPlayer::OnLogin(R"({"id": 1234})");
+  quality->Init();
+  EXPECT_TRUE(quality->IsInit());
+  EXPECT_EQ(quality->QualityLevel(), QualityLevel::PERFORMANCE);
+  EXPECT_EQ(base->FrameRate(), 30);
+  Drain();
+  EXPECT_EQ(levels, std::vector<int>{1});
+  levels.clear();
+
+  quality->SetQualityLevel(3);
+  EXPECT_EQ(base->FrameRate(), 60);
+  EXPECT_EQ(quality->RenderQualityIndex(), 2);
+  EXPECT_EQ(pf::Prefs::GetInt("QualityLevel.1234"), 3);
+  quality->SetQualityLevel(3);
+  quality->SetQualityLevel(0);
+  quality->SetQualityLevel(5);
+  Drain();
+  EXPECT_EQ(levels, std::vector<int>{3});
+  EXPECT_EQ(quality->GetQualityLevel(), 3);
+  EXPECT_EQ(pf::Prefs::GetInt("QualityLevel.1234"), 3);
+}
+
+TEST_F(QualityTest, InitReadsTheStoredLevelOfThePlayerLoggedInThen) {
+  pf::Prefs::SetInt("QualityLevel.1234", 2);
+  pf::Prefs::SetInt("QualityLevel.99", 9);
+  MainPlayer::OnLogin(R"({"id": 1234})");
+  quality->Init();
+  EXPECT_EQ(quality->QualityLevel(), QualityLevel::BALANCED);
+  pf::DeviceInfo::SetOverrides(Device(6144, 2048, 8));
+  MainPlayer::OnLogin(R"({"id": 99})");
+  quality->Init();
+  // A stored value outside 1 to 4 falls back to the device default.
+  EXPECT_EQ(quality->QualityLevel(), QualityLevel::HIGH_FIDELITY);
+}
+
+}  // namespace
+}  // namespace hm::test

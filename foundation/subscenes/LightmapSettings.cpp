@@ -1,0 +1,7 @@
+#include "foundation/subscenes/LightmapSettings.h"
+
+namespace hm {
+
+std::shared_ptr<LightProbes> LightmapSettings::lightProbes;
+
+}  // namespace hm

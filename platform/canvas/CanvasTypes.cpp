@@ -1,0 +1,276 @@
+#include "platform/canvas/CanvasTypes.h"
+
+#include <functional>
+#include <initializer_list>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/assets/ComponentFields.h"
+#include "platform/assets/PrefabLoader.h"
+#include "platform/canvas/Button.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/CanvasScaler.h"
+#include "platform/canvas/ContentSizeFitter.h"
+#include "platform/canvas/EventSystem.h"
+#include "platform/canvas/GraphicRaycaster.h"
+#include "platform/canvas/GridLayoutGroup.h"
+#include "platform/canvas/HorizontalLayoutGroup.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/InputField.h"
+#include "platform/canvas/LayoutElement.h"
+#include "platform/canvas/Mask.h"
+#include "platform/canvas/RawImage.h"
+#include "platform/canvas/RectMask2D.h"
+#include "platform/canvas/ScrollRect.h"
+#include "platform/canvas/Scrollbar.h"
+#include "platform/canvas/Slider.h"
+#include "platform/canvas/Text.h"
+#include "platform/canvas/Toggle.h"
+#include "platform/canvas/ToggleGroup.h"
+#include "platform/canvas/VerticalLayoutGroup.h"
+#include "platform/engine/Camera.h"
+
+namespace pf {
+namespace {
+using Json = nlohmann::json;
+
+// An enumeration by value name (names in value order from 0) or by number.
+template <typename T, typename E>
+std::function<bool(T&, const Json&)> Enum(E T::*member, std::initializer_list<const char*> names) {
+  std::vector<const char*> list(names);
+  return [member, list](T& t, const Json& v) {
+    const int count = static_cast<int>(list.size());
+    if (v.is_number_integer()) {
+      const int i = v.get<int>();
+      if (i < 0 || i >= count) return false;
+      t.*member = static_cast<E>(i);
+      return true;
+    }
+    if (!v.is_string()) return false;
+    for (int i = 0; i < count; ++i) {
+      if (v.get_ref<const std::string&>() == list[i]) {
+        t.*member = static_cast<E>(i);
+        return true;
+      }
+    }
+    return false;
+  };
+}
+
+template <typename T, typename V>
+std::function<bool(T&, const Json&)> Via(void (T::*setter)(V)) {
+  return [setter](T& t, const Json& v) {
+    std::remove_cvref_t<V> value{};
+    if (!ComponentFields::Read(v, value)) return false;
+    (t.*setter)(std::move(value));
+    return true;
+  };
+}
+
+const std::initializer_list<const char*> kAnchors = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                                     "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+const std::initializer_list<const char*> kDirections = {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
+
+bool ReadPadding(const Json& v, RectOffset& out) {
+  if (v.is_array() && v.size() == 4) {
+    for (const auto& e : v)
+      if (!e.is_number_integer()) return false;
+    out = {v[0].get<int>(), v[1].get<int>(), v[2].get<int>(), v[3].get<int>()};
+    return true;
+  }
+  if (!v.is_object()) return false;
+  RectOffset r = out;
+  for (auto [key, dst] : {std::pair<const char*, int*>{"left", &r.left}, {"right", &r.right}, {"top", &r.top},
+                          {"bottom", &r.bottom}}) {
+    auto it = v.find(key);
+    if (it == v.end()) continue;
+    if (!it->is_number_integer()) return false;
+    *dst = it->get<int>();
+  }
+  out = r;
+  return true;
+}
+
+void RegisterAll() {
+  Camera::RegisterType();
+
+  ComponentFields::Register<RectTransform>("RectTransform")
+      .Inherit("Transform")
+      .Field("anchorMin", Via(&RectTransform::SetAnchorMin))
+      .Field("anchorMax", Via(&RectTransform::SetAnchorMax))
+      .Field("pivot", Via(&RectTransform::SetPivot))
+      .Field("sizeDelta", Via(&RectTransform::SetSizeDelta))
+      .Field("anchoredPosition", Via(&RectTransform::SetAnchoredPosition));
+  PrefabLoader::RegisterTransformKey("rect", "RectTransform");
+
+  ComponentFields::Register<Canvas>("Canvas")
+      .Field("renderMode", Enum(&Canvas::renderMode, {"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"}))
+      .Field("worldCamera", &Canvas::worldCamera)
+      .Field("planeDistance", &Canvas::planeDistance)
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("overrideSorting", &Canvas::overrideSorting)
+      .Field("scaleFactor", &Canvas::scaleFactor);
+  ComponentFields::Register<CanvasScaler>("CanvasScaler")
+      .Field("uiScaleMode", Enum(&CanvasScaler::uiScaleMode, {"ConstantPixelSize", "ScaleWithScreenSize"}))
+      .Field("scaleFactor", &CanvasScaler::scaleFactor)
+      .Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Field("screenMatchMode", Enum(&CanvasScaler::screenMatchMode, {"MatchWidthOrHeight", "Expand", "Shrink"}))
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+      .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);
+  ComponentFields::Register<CanvasGroup>("CanvasGroup")
+      .Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+  ComponentFields::Register<GraphicRaycaster>("GraphicRaycaster")
+      .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+  ComponentFields::Register<EventSystem>("EventSystem")
+      .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
+      .Field("sendNavigationEvents", &EventSystem::sendNavigationEvents);
+  ComponentFields::Register<Mask>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic);
+  ComponentFields::Register<RectMask2D>("RectMask2D");
+
+  ComponentFields::Describe<Graphic>("Graphic")
+      .Field("color", &Graphic::color)
+      .Field("raycastTarget", &Graphic::raycastTarget);
+  ComponentFields::Register<Image>("Image")
+      .Inherit("Graphic")
+      .Field("sprite", [](Image& i, const Json& v) {
+        if (!v.is_string()) return false;
+        i.SetSprite(v.get<std::string>(), i.spriteSize());
+        return true;
+      })
+      .Field("spriteSize", [](Image& i, const Json& v) {
+        Vec2 size;
+        if (!ComponentFields::Read(v, size)) return false;
+        i.SetSprite(i.spriteName(), size);
+        return true;
+      })
+      .Field("type", Enum(&Image::type, {"Simple", "Sliced", "Tiled", "Filled"}))
+      .Field("fillMethod", Enum(&Image::fillMethod, {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"}))
+      .Field("fillAmount", Via(&Image::SetFillAmount))
+      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillClockwise", &Image::fillClockwise)
+      .Field("preserveAspect", &Image::preserveAspect);
+  ComponentFields::Register<RawImage>("RawImage")
+      .Inherit("Graphic")
+      .Field("texture", [](RawImage& r, const Json& v) {
+        if (!v.is_string()) return false;
+        r.SetTexture(v.get<std::string>(), r.textureSize());
+        return true;
+      })
+      .Field("textureSize", [](RawImage& r, const Json& v) {
+        Vec2 size;
+        if (!ComponentFields::Read(v, size)) return false;
+        r.SetTexture(r.textureName(), size);
+        return true;
+      })
+      .Field("uvRect", &RawImage::uvRect);
+  ComponentFields::Register<Text>("Text")
+      .Inherit("Graphic")
+      .Field("text", Via(&Text::SetText))
+      .Field("fontSize", Via(&Text::SetFontSize))
+      .Field("lineSpacing", Via(&Text::SetLineSpacing))
+      .Field("alignment", Enum(&Text::alignment, kAnchors))
+      .Field("horizontalOverflow", Enum(&Text::horizontalOverflow, {"Wrap", "Overflow"}))
+      .Field("verticalOverflow", Enum(&Text::verticalOverflow, {"Truncate", "Overflow"}))
+      .Field("richText", &Text::richText);
+
+  ComponentFields::Describe<Selectable>("Selectable")
+      .Field("interactable", &Selectable::interactable)
+      .Field("transition", Enum(&Selectable::transition, {"None", "ColorTint", "SpriteSwap", "Animation"}))
+      .Field("targetGraphic", &Selectable::targetGraphic);
+  ComponentFields::Register<Button>("Button").Inherit("Selectable");
+  ComponentFields::Register<ToggleGroup>("ToggleGroup").Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+  ComponentFields::Register<Toggle>("Toggle")
+      .Inherit("Selectable")
+      .Field("isOn", Via(&Toggle::SetIsOnWithoutNotify))
+      .Field("graphic", &Toggle::graphic)
+      .Field("group", [](Toggle& t, const Json& v, const PrefabContext& ctx) {
+        Ref<ToggleGroup> g;
+        if (!ComponentFields::Read(v, g, ctx)) return false;
+        t.SetGroup(g.Get());
+        return true;
+      });
+  ComponentFields::Register<Slider>("Slider")
+      .Inherit("Selectable")
+      .Field("fillRect", &Slider::fillRect)
+      .Field("handleRect", &Slider::handleRect)
+      .Field("direction", Enum(&Slider::direction, kDirections))
+      .Field("minValue", Via(&Slider::SetMinValue))
+      .Field("maxValue", Via(&Slider::SetMaxValue))
+      .Field("wholeNumbers", Via(&Slider::SetWholeNumbers))
+      .Field("value", Via(&Slider::SetValueWithoutNotify));
+  ComponentFields::Register<Scrollbar>("Scrollbar")
+      .Inherit("Selectable")
+      .Field("handleRect", &Scrollbar::handleRect)
+      .Field("direction", Enum(&Scrollbar::direction, kDirections))
+      .Field("value", Via(&Scrollbar::SetValueWithoutNotify))
+      .Field("size", Via(&Scrollbar::SetSize))
+      .Field("numberOfSteps", Via(&Scrollbar::SetNumberOfSteps));
+  ComponentFields::Register<ScrollRect>("ScrollRect")
+      .Field("content", &ScrollRect::content)
+      .Field("viewport", &ScrollRect::viewport)
+      .Field("horizontal", &ScrollRect::horizontal)
+      .Field("vertical", &ScrollRect::vertical)
+      .Field("movementType", Enum(&ScrollRect::movementType, {"Unrestricted", "Elastic", "Clamped"}))
+      .Field("elasticity", &ScrollRect::elasticity)
+      .Field("inertia", &ScrollRect::inertia)
+      .Field("decelerationRate", &ScrollRect::decelerationRate)
+      .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
+      .Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
+      .Field("verticalScrollbar", &ScrollRect::verticalScrollbar);
+  ComponentFields::Register<InputField>("InputField")
+      .Inherit("Selectable")
+      .Field("text", Via(&InputField::SetTextWithoutNotify))
+      .Field("characterLimit", &InputField::characterLimit)
+      .Field("contentType", Enum(&InputField::contentType, {"Standard", "Password"}))
+      .Field("lineType", Enum(&InputField::lineType, {"SingleLine", "MultiLineNewline"}))
+      .Field("readOnly", &InputField::readOnly)
+      .Field("textComponent", &InputField::textComponent)
+      .Field("placeholder", &InputField::placeholder);
+
+  ComponentFields::Register<LayoutElement>("LayoutElement")
+      .Field("ignoreLayout", &LayoutElement::ignoreLayoutFlag)
+      .Field("minWidth", &LayoutElement::minWidthValue)
+      .Field("minHeight", &LayoutElement::minHeightValue)
+      .Field("preferredWidth", &LayoutElement::preferredWidthValue)
+      .Field("preferredHeight", &LayoutElement::preferredHeightValue)
+      .Field("flexibleWidth", &LayoutElement::flexibleWidthValue)
+      .Field("flexibleHeight", &LayoutElement::flexibleHeightValue)
+      .Field("layoutPriority", &LayoutElement::priority);
+  ComponentFields::Describe<LayoutGroup>("LayoutGroup")
+      .Field("padding", [](LayoutGroup& g, const Json& v) { return ReadPadding(v, g.padding); })
+      .Field("childAlignment", Enum(&LayoutGroup::childAlignment, kAnchors));
+  ComponentFields::Describe<HorizontalOrVerticalLayoutGroup>("HorizontalOrVerticalLayoutGroup")
+      .Inherit("LayoutGroup")
+      .Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
+      .Field("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
+      .Field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight)
+      .Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
+      .Field("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight);
+  ComponentFields::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup").Inherit("HorizontalOrVerticalLayoutGroup");
+  ComponentFields::Register<VerticalLayoutGroup>("VerticalLayoutGroup").Inherit("HorizontalOrVerticalLayoutGroup");
+  ComponentFields::Register<GridLayoutGroup>("GridLayoutGroup")
+      .Inherit("LayoutGroup")
+      .Field("startCorner", Enum(&GridLayoutGroup::startCorner, {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"}))
+      .Field("startAxis", Enum(&GridLayoutGroup::startAxis, {"Horizontal", "Vertical"}))
+      .Field("cellSize", &GridLayoutGroup::cellSize)
+      .Field("spacing", &GridLayoutGroup::spacing)
+      .Field("constraint", Enum(&GridLayoutGroup::constraint, {"Flexible", "FixedColumnCount", "FixedRowCount"}))
+      .Field("constraintCount", &GridLayoutGroup::constraintCount);
+  ComponentFields::Register<ContentSizeFitter>("ContentSizeFitter")
+      .Field("horizontalFit", Enum(&ContentSizeFitter::horizontalFit, {"Unconstrained", "MinSize", "PreferredSize"}))
+      .Field("verticalFit", Enum(&ContentSizeFitter::verticalFit, {"Unconstrained", "MinSize", "PreferredSize"}));
+}
+
+}  // namespace
+
+void CanvasTypes::Register() {
+  static std::once_flag once;
+  std::call_once(once, RegisterAll);
+}
+
+}  // namespace pf

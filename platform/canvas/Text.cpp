@@ -1,0 +1,104 @@
+#include "platform/canvas/Text.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/canvas/RectTransform.h"
+
+namespace pf {
+namespace {
+
+// Decodes UTF-8; invalid bytes count as one replacement character each.
+std::vector<char32_t> Decode(const std::string& s) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > s.size()) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    char32_t cp = len == 1 ? c : c & (0xFF >> (len + 1));
+    bool ok = true;
+    for (int k = 1; k < len; ++k) {
+      const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc >> 6) != 0x2) ok = false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    out.push_back(ok ? cp : 0xFFFD);
+    i += ok ? len : 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+void Text::SetText(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  SetLayoutDirty();
+}
+
+void Text::SetFontSize(int size) {
+  if (size == fontSize_) return;
+  fontSize_ = std::max(0, size);
+  SetLayoutDirty();
+}
+
+void Text::SetLineSpacing(float spacing) {
+  if (spacing == lineSpacing_) return;
+  lineSpacing_ = spacing;
+  SetLayoutDirty();
+}
+
+float Text::GlyphAdvance(char32_t codePoint, int fontSize) {
+  return (codePoint < 0x1100 ? 0.5f : 1.0f) * static_cast<float>(fontSize);
+}
+
+Vec2 Text::MeasureText(float maxWidth) const {
+  if (text_.empty()) return {};
+  const float lineHeight = static_cast<float>(fontSize_) * lineSpacing_;
+  float widest = 0, line = 0;
+  int lines = 1;
+  bool inTag = false;
+  for (char32_t cp : Decode(text_)) {
+    if (richText) {
+      if (cp == U'<') {
+        inTag = true;
+        continue;
+      }
+      if (inTag) {
+        if (cp == U'>') inTag = false;
+        continue;
+      }
+    }
+    if (cp == U'\n') {
+      widest = std::max(widest, line);
+      line = 0;
+      ++lines;
+      continue;
+    }
+    const float adv = GlyphAdvance(cp, fontSize_);
+    if (maxWidth > 0 && line > 0 && line + adv > maxWidth) {
+      widest = std::max(widest, line);
+      line = 0;
+      ++lines;
+    }
+    line += adv;
+  }
+  widest = std::max(widest, line);
+  return {widest, lines * lineHeight};
+}
+
+float Text::preferredWidth() const { return MeasureText(0).x; }
+
+float Text::preferredHeight() const {
+  float wrap = 0;
+  if (horizontalOverflow == HorizontalWrapMode::Wrap) {
+    if (RectTransform* rt = rectTransform()) wrap = rt->rect().width;
+  }
+  return MeasureText(wrap).y;
+}
+
+}  // namespace pf
