@@ -5,18 +5,14 @@
 #include <string_view>
 
 #include "foundation/events/GameEvents.h"
+#include "link/player/WorldMapHooks.h"
 #include "platform/core/Object.h"
 #include "platform/framework/EventBus.h"
 #include "platform/framework/TextHash.h"
 
-// Minimal stand-ins for the map object types, defined only in this test binary.
+// Minimal stand-in for the troop object type, defined only in this test binary. The cell type is
+// the real one, so its routing is tested beside it.
 namespace hm {
-class Tiled : public pf::Object {
- public:
-  int id = 0;
-};
-static int EventTiledID(const Tiled& t) { return t.id; }
-
 class TroopLogic : public pf::Object {
  public:
   int entityId = 0;
@@ -187,24 +183,11 @@ TEST(GameEventsTest, MapObjectRoutingIsReadLiveAndNullOnceGone) {
   EXPECT_EQ(status->EntityID(), 5);
   EXPECT_EQ(status->Guid(), 900);
 
-  auto cell = std::make_unique<Tiled>();
-  cell->id = 314;
-  auto* head = ReTiledTroopHeadArgs::Create(TroopDataPtr{}, pf::Ref<Tiled>(cell.get()));
-  auto* hide = HiTiledTroopHeadArgs::Create(pf::Ref<Tiled>(cell.get()));
-  EXPECT_EQ(head->TiledID(), 314);
-  EXPECT_EQ(hide->TiledID(), 314);
-
   troop.reset();
-  cell.reset();
   EXPECT_FALSE(status->Troop());
   EXPECT_EQ(status->EntityID(), 0);
   EXPECT_EQ(status->Guid(), 0);
-  EXPECT_FALSE(head->TarTiled());
-  EXPECT_EQ(head->TiledID(), 0);
-  EXPECT_EQ(hide->TiledID(), 0);
   pf::ReferencePool::Release(status);
-  pf::ReferencePool::Release(head);
-  pf::ReferencePool::Release(hide);
 }
 
 TEST(GameEventsTest, ArgumentsNotKeptLeaveNothingToTellApart) {
