@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "platform/assets/ContentStore.h"
+#include "ui/link/UIConfigManager.h"
+
+namespace hm {
+namespace {
+
+UIConfig Config(std::string name, std::string asset, std::string view) {
+  UIConfig c;
+  c.m_Name = std::move(name);
+  c.m_AssetPath = std::move(asset);
+  c.m_LuaConfig.view = std::move(view);
+  return c;
+}
+
+TEST(UIConfigManagerTest, VerifyAndAdd) {
+  pf::ContentStore store;
+  store.RegisterMemory("Assets/GameMain/UI/Login.prefab", "{}");
+  store.RegisterMemory("Assets/GameMain/LuaFile/UI/LoginView.lua", "return {}");
+  UIConfigManager::SetContent(&store);
+  UIConfig real = Config("LoginUI", "Assets/GameMain/UI/Login.prefab", "UI/LoginView.lua");
+  UIConfig absent = Config("Ghost", "Assets/GameMain/UI/Ghost.prefab", "UI/GhostView.lua");
+  UIConfig escaping = Config("Escape", "Assets/GameMain/UI/Login.prefab", "../../secret.lua");
+  EXPECT_TRUE(UIConfigManager::ConfigVerify(absent, false));
+  EXPECT_FALSE(UIConfigManager::ConfigVerify(absent, true));
+  EXPECT_TRUE(UIConfigManager::ConfigVerify(real, true));
+  EXPECT_FALSE(UIConfigManager::ConfigVerify(escaping, true));
+  EXPECT_FALSE(UIConfigManager::ConfigVerify(Config("", "a", "b"), false));
+  EXPECT_FALSE(UIConfigManager::ConfigVerify(Config("n", "a", ""), false));
+
+  UIConfigManager m;
+  m.AddUIConfig("LoginUI", real);
+  UIConfig other = real;
+  other.m_AssetPath = "Assets/Other.prefab";
+  m.AddUIConfig("LoginUI", other);  // duplicate key refused
+  m.AddUIConfig("Bad", Config("Bad", "", "v"));
+  ASSERT_NE(m.GetConfig("LoginUI"), nullptr);
+  EXPECT_EQ(m.GetConfig("LoginUI")->m_AssetPath, "Assets/GameMain/UI/Login.prefab");
+  EXPECT_EQ(m.GetConfig("Bad"), nullptr);
+  UIConfigManager::SetContent(nullptr);
+}
+
+TEST(UIConfigManagerTest, ContainsFilter) {
+  UIConfig c = Config("LoginUI", "Assets/UI/Login.prefab", "");
+  c.m_LuaConfig.model = "UI/LoginModel";
+  c.m_LuaConfig.ctrl = "UI/LoginCtrl";
+  struct Case {
+    const char* input;
+    bool expected;
+  };
+  const Case cases[] = {{"", false}, {"Login", true}, {"prefab", true}, {"Model", true}, {"Ctrl", false}};
+  for (const auto& k : cases) EXPECT_EQ(c.Contains(k.input), k.expected) << k.input;
+  EXPECT_FALSE(Config("A", "B", "").Contains("zzz"));
+}
+
+TEST(UIConfigManagerTest, ParseSkipsMalformedEntries) {
+  auto m = UIConfigManager::Parse(R"({"m_kUICfgMap": {
+      "LoginUI": {"m_AssetPath": "Assets/UI/Login.prefab", "m_LuaConfig": {"view": "UI/LoginView"},
+                  "m_iCullingMask": 32},
+      "Broken": {"m_AssetPath": 5},
+      "NotObject": 3}})",
+                                  "test");
+  ASSERT_TRUE(m);
+  ASSERT_NE(m->GetConfig("LoginUI"), nullptr);
+  EXPECT_EQ(m->GetConfig("LoginUI")->m_Name, "LoginUI");
+  EXPECT_EQ(m->GetConfig("LoginUI")->m_iCullingMask, 32);
+  EXPECT_EQ(m->configs().size(), 1u);
+  EXPECT_EQ(UIConfigManager::Parse("[1, 2]", "test"), nullptr);
+  EXPECT_EQ(UIConfigManager::Parse("{", "test"), nullptr);
+}
+
+}  // namespace
+}  // namespace hm

@@ -1,0 +1,18 @@
+#pragma once
+// IsNull for Lua: a destroyed engine object still looks non-nil in Lua.
+#include "platform/core/Ref.h"
+#include "platform/lua/LuaValue.h"
+
+namespace hm {
+
+class EngineObjectExtension {
+ public:
+  // True for nil and for a userdata whose object is destroyed.
+  static bool IsNull(const pf::LuaValue& value);
+  template <typename T>
+  static bool IsNull(const pf::Ref<T>& object) {
+    return !object;
+  }
+};
+
+}  // namespace hm
