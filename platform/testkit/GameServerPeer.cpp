@@ -68,7 +68,11 @@ bool GameServerPeer::Start() {
 
 void GameServerPeer::Stop() {
   if (!m_Thread.joinable()) return;
-  m_Stop = true;
+  {
+    std::lock_guard lock(m_Mutex);
+    m_Stop = true;
+  }
+  m_Changed.notify_all();
   const char c = 0;
   [[maybe_unused]] auto n = ::write(m_WakeFd[1], &c, 1);
   m_Thread.join();
@@ -100,6 +104,11 @@ void GameServerPeer::SetSilent(bool silent) {
   m_Silent = silent;
 }
 
+void GameServerPeer::SetClientWait(std::chrono::milliseconds limit) {
+  std::lock_guard lock(m_Mutex);
+  m_ClientWait = limit;
+}
+
 void GameServerPeer::Refuse() {
   {
     std::lock_guard lock(m_Mutex);
@@ -125,7 +134,7 @@ GameServerPeer::Bytes GameServerPeer::Frame(const Bytes& body) {
   return out;
 }
 
-bool GameServerPeer::Push(const Json& body) { return Write(Frame(body)); }
+bool GameServerPeer::Push(const Json& body) { return Write(Frame(body), true); }
 
 bool GameServerPeer::PushFrames(const std::vector<Json>& bodies) {
   Bytes all;
@@ -133,15 +142,16 @@ bool GameServerPeer::PushFrames(const std::vector<Json>& bodies) {
     const Bytes f = Frame(b);
     all.insert(all.end(), f.begin(), f.end());
   }
-  return Write(all);
+  return Write(all, true);
 }
 
 bool GameServerPeer::SendStop(const std::string& reason) { return Push(Json::array({"stop", reason})); }
 
-bool GameServerPeer::SendRaw(const Bytes& bytes) { return Write(bytes); }
+bool GameServerPeer::SendRaw(const Bytes& bytes) { return Write(bytes, true); }
 
-bool GameServerPeer::Write(const Bytes& bytes) {
-  std::lock_guard lock(m_Mutex);
+bool GameServerPeer::Write(const Bytes& bytes, bool wait) {
+  std::unique_lock lock(m_Mutex);
+  if (wait) m_Changed.wait_for(lock, m_ClientWait, [&] { return m_ClientFd >= 0 || m_Stop; });
   if (m_ClientFd < 0) return false;
   size_t done = 0;
   while (done < bytes.size()) {
@@ -212,21 +222,25 @@ void GameServerPeer::Loop() {
         {
           std::lock_guard lock(m_Mutex);
           m_ClientFd = fd;
+          ++m_Connections;
         }
-        ++m_Connections;
         m_Changed.notify_all();
         continue;
       }
     }
     if (clientAt >= 0 && (fds[clientAt].revents & (POLLIN | POLLHUP | POLLERR))) {
+      ssize_t r;
+      int err = 0;
       {
+        // Under the lock: Drop() may close the socket, and its number be reused, at any time.
         std::lock_guard lock(m_Mutex);
         if (m_ClientFd != client) continue;  // dropped meanwhile
+        r = ::recv(client, buf.data(), buf.size(), MSG_DONTWAIT);
+        if (r < 0) err = errno;
       }
-      const ssize_t r = ::recv(client, buf.data(), buf.size(), MSG_DONTWAIT);
       if (r > 0) {
         OnBytes(buf.data(), static_cast<size_t>(r));
-      } else if (r == 0 || (errno != EAGAIN && errno != EINTR)) {
+      } else if (r == 0 || (err != EAGAIN && err != EINTR)) {
         CloseClient();
         m_Changed.notify_all();
       }
@@ -285,7 +299,8 @@ void GameServerPeer::OnMessage(uint32_t sequence, Json body) {
     m_Messages.push_back(std::move(m));
   }
   m_Changed.notify_all();
-  if (!reply.is_null()) Push(reply);
+  // On the receive thread: never wait for a client here.
+  if (!reply.is_null()) Write(Frame(reply), false);
 }
 
 std::vector<GameServerPeer::Message> GameServerPeer::Messages() const {

@@ -48,7 +48,11 @@ class GameServerPeer {
   // Stop accepting: new connections are refused (the listening socket is closed).
   void Refuse();
 
-  // --- Pushes (to the current client; false when there is none) -------------------------
+  // --- Pushes (to the current client) ----------------------------------------------------
+  // With no client yet, each waits up to the client wait for one to be accepted, then
+  // gives false. A client that has just connected may not be accepted yet; to be sure a
+  // push reaches a new connection, wait for it with WaitForConnections first.
+  void SetClientWait(std::chrono::milliseconds limit);
   bool Push(const Json& body);                         // one frame
   bool PushFrames(const std::vector<Json>& bodies);    // several frames in one write
   bool SendStop(const std::string& reason);            // ["stop", reason]
@@ -82,7 +86,8 @@ class GameServerPeer {
   void Loop();
   void OnBytes(const uint8_t* data, size_t size);
   void OnMessage(uint32_t sequence, Json body);
-  bool Write(const Bytes& bytes);
+  // `wait`: wait (up to m_ClientWait) for a client when there is none.
+  bool Write(const Bytes& bytes, bool wait);
   void CloseClient();
 
   std::thread m_Thread;
@@ -103,7 +108,8 @@ class GameServerPeer {
   Json m_LoginReply;
   bool m_Silent = false;
   bool m_Refuse = false;
-  std::atomic<int> m_Connections{0};
+  std::chrono::milliseconds m_ClientWait{5000};
+  std::atomic<int> m_Connections{0};  // changed under m_Mutex, so waiters see every change
 };
 
 }  // namespace pf

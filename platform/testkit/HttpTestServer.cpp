@@ -77,12 +77,11 @@ bool HttpTestServer::Start() {
     m_iPort = 0;
     return false;
   }
-  m_kThread = std::thread([this] { m_kServer->listen_after_bind(); });
-  // stop() is ignored until the server runs, so wait for that here.
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!m_kServer->is_running() && std::chrono::steady_clock::now() < limit) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  m_bListenEnded = false;
+  m_kThread = std::thread([this] {
+    m_kServer->listen_after_bind();
+    m_bListenEnded = true;
+  });
   return true;
 }
 
@@ -93,7 +92,12 @@ void HttpTestServer::Stop() {
     m_bStopping = true;
   }
   m_kChanged.notify_all();
-  m_kServer->stop();
+  // stop() is ignored until the listen thread runs (and must be called once only): wait for
+  // the thread to run, however loaded the machine, so the join below cannot hang.
+  while (!m_kServer->is_running() && !m_bListenEnded) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!m_bListenEnded) m_kServer->stop();
   if (m_kThread.joinable()) m_kThread.join();
   m_kServer.reset();
   m_iPort = 0;

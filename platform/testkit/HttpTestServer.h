@@ -2,6 +2,7 @@
 // A scripted HTTP server on 127.0.0.1 (ephemeral port) for tests and the devserver: answers
 // per method and path with a fixed response or a handler, optionally after a delay, records
 // every request, and answers 404 for paths with no script. Thread-safe.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -73,6 +74,7 @@ class HttpTestServer {
 
   std::unique_ptr<httplib::Server> m_kServer;
   std::thread m_kThread;
+  std::atomic<bool> m_bListenEnded{false};
   int m_iPort = 0;
   mutable std::mutex m_kMutex;
   mutable std::condition_variable m_kChanged;

@@ -156,6 +156,7 @@ TEST(AccountManagerTest, PollRepliesChangeOnlyTheAuthReplyServersAndFailuresChan
   // A server that lives only in the server map is not changed by its poll.
   w.peer.SetServerTag(8, 4, 55);
   w.am->SetSelectServer(8);
+  w.Step();  // delivers the selection's own event, so the wait below is for the poll reply
   const int before = w.selectEvents;
   w.am->OnUpdate();
   ASSERT_TRUE(w.StepUntil([&] { return w.selectEvents > before; }));

@@ -73,10 +73,14 @@ struct LinkFixture {
     return false;
   }
 
+  // Until the channel reports Connected and the peer has accepted this very connection (it
+  // may still hold an earlier one, or none yet, when the client side is already connected).
   bool Connect() {
     const int before = connected;
+    const int accepted = peer.ConnectionCount();
     channel->Connect("127.0.0.1", peer.Port());
-    return StepUntil([&] { return connected > before; }) && peer.WaitForConnections(1, std::chrono::seconds(5));
+    return StepUntil([&] { return connected > before; }) &&
+           peer.WaitForConnections(accepted + 1, std::chrono::seconds(5));
   }
 
   std::vector<std::unique_ptr<char>> keys;

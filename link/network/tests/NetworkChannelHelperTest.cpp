@@ -1,5 +1,10 @@
 #include "link/network/NetworkChannelHelper.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "link/network/tests/LinkFixture.h"
@@ -199,13 +204,23 @@ TEST(NetworkChannelHelperTest, SequenceAndHeartbeatCountContinueAcrossReconnect)
 
 TEST(NetworkChannelHelperTest, RefusedConnectReportsConnectionRefused) {
   LinkFixture f;
-  const int port = f.peer.Port();
-  f.peer.Stop();
+  // A port held by a bound socket that does not listen: refused, and no other process can
+  // start listening on it meanwhile (as it could on the port of a stopped peer).
+  const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(holder, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  const int port = ntohs(addr.sin_port);
   f.channel->Connect("127.0.0.1", port);
   ASSERT_TRUE(f.StepUntil([&] { return !f.errors.empty(); }));
   EXPECT_EQ(f.errors[0], pf::NetworkErrorCode::ConnectError);
   EXPECT_EQ(f.socketErrors[0], 10061);
   EXPECT_FALSE(f.channel->Connected());
+  ::close(holder);
 }
 
 TEST(NetworkChannelHelperTest, SendWithoutConnectionIsReportedAndNothingQueued) {

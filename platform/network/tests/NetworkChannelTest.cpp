@@ -116,7 +116,11 @@ struct Fixture {
       socketErrors.push_back(err.SocketErrorCode());
     });
   }
-  ~Fixture() { bus.Shutdown(); }
+  // The channel goes first: its helper and handler point into `calls`.
+  ~Fixture() {
+    network.DestroyNetworkChannel("c");
+    bus.Shutdown();
+  }
   void Listen(int id, std::function<void(BaseEventArgs&)> fn) {
     keys.push_back(std::make_unique<char>());
     bus.Subscribe(id, EventHandler(this, [fn](void*, BaseEventArgs& e) { fn(e); }, keys.back().get()));
@@ -133,9 +137,11 @@ struct Fixture {
     }
     return false;
   }
+  // Until the channel is connected and the peer has accepted this connection.
   bool Connect(const std::string& host = "127.0.0.1") {
+    const int accepted = peer.ConnectionCount();
     channel->Connect(host, peer.Port());
-    return StepUntil([&] { return channel->Connected(); });
+    return StepUntil([&] { return channel->Connected(); }) && peer.WaitForConnections(accepted + 1, 5s);
   }
 };
 

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -166,7 +168,9 @@ TEST_F(WebRequestTest, UrlPolicy) {
 }
 
 TEST_F(WebRequestTest, FileUrls) {
-  const auto path = std::filesystem::temp_directory_path() / "webrequest_file_test.txt";
+  // Per process: the same test may run in several processes at once.
+  const auto path =
+      std::filesystem::temp_directory_path() / ("webrequest_file_test-" + std::to_string(::getpid()) + ".txt");
   {
     std::ofstream(path) << "file body";
   }

@@ -3,9 +3,12 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace pf {
 namespace {
@@ -24,6 +27,8 @@ int ConnectTo(int port) {
     ::close(fd);
     return -1;
   }
+  const timeval limit{5, 0};  // a missing frame fails the read instead of hanging the test
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   return fd;
 }
 
@@ -82,10 +87,26 @@ TEST(GameServerPeerTest, RefuseAndDrop) {
   uint8_t b;
   EXPECT_EQ(::recv(fd, &b, 1, 0), 0);  // orderly close seen by the client
   ::close(fd);
-  EXPECT_FALSE(peer.Push(Json::array({"evt"})));
+  peer.SetClientWait(50ms);
+  EXPECT_FALSE(peer.Push(Json::array({"evt"})));  // no client comes
   peer.Refuse();
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(ConnectTo(peer.Port()), -1);
+}
+
+// A push made before the client connects (or before the peer has accepted it) waits for
+// the accepted connection instead of failing.
+TEST(GameServerPeerTest, PushWaitsForTheClientToBeAccepted) {
+  GameServerPeer peer;
+  ASSERT_TRUE(peer.Start());
+  bool pushed = false;
+  std::thread pusher([&] { pushed = peer.Push(Json::array({"evt", 1})); });
+  const int fd = ConnectTo(peer.Port());
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(Json::from_msgpack(ReadFrame(fd)), Json::parse(R"(["evt",1])"));
+  pusher.join();
+  EXPECT_TRUE(pushed);
+  ::close(fd);
 }
 
 }  // namespace
