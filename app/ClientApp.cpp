@@ -1,0 +1,291 @@
+#include "app/ClientApp.h"
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+#include "app/StartScene.h"
+#include "foundation/entry/GameEntry.h"
+#include "foundation/gfx/QualityComponent.h"
+#include "foundation/time/TimeComponent.h"
+#include "link/account/AccountManager.h"
+#include "link/account/AccountServices.h"
+#include "link/network/NetworkSendEventArgs.h"
+#include "link/network/PacketHandler.h"
+#include "link/procedure/ProcedureBase.h"
+#include "foundation/subscenes/SubScenesComponent.h"
+#include "link/screens/LoadingUIForm.h"
+#include "link/screens/ScreenServices.h"
+#include "link/screens/SoundExtension.h"
+#include "platform/assets/Addressables.h"
+#include "platform/framework/SoundComponent.h"
+#include "ui/link/UIConfigManager.h"
+#include "link/procedure/ProcedureServices.h"
+#include "link/update/UpdateServices.h"
+#include "platform/assets/ContentStore.h"
+#include "platform/canvas/RectTransformUtility.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+#include "platform/core/World.h"
+#include "platform/engine/DeviceInfo.h"
+#include "platform/engine/InputScript.h"
+#include "platform/engine/SecureStore.h"
+#include "platform/framework/BaseComponent.h"
+#include "platform/framework/EventComponent.h"
+#include "platform/framework/EventSubscription.h"
+#include "platform/framework/Prefs.h"
+#include "platform/framework/ProcedureComponent.h"
+#include "platform/framework/ServiceRegistry.h"
+#include "platform/framework/UIComponent.h"
+#include "services/sdk/SDKManager.h"
+#include "ui/helper/UIHelper.h"
+#include "ui/lua/LuaHost.h"
+
+namespace hm {
+namespace {
+
+std::string CurrentProcedureName() {
+  pf::ProcedureComponent* procedure = GameEntry::Procedure();
+  auto* current = procedure != nullptr ? dynamic_cast<ProcedureBase*>(procedure->CurrentProcedure()) : nullptr;
+  return current != nullptr ? current->Name() : std::string();
+}
+
+void LogRequest(void*, pf::BaseEventArgs& args) {
+  auto& e = static_cast<NetworkSendEventArgs&>(args);
+  if (const auto& packet = e.Packet()) {
+    std::string name = packet->Tag;
+    if (!packet->Oper.empty()) name += ":" + packet->Oper;
+    pf::Log::Info(pf::Cat("[hexmarch] request sent: ", name));
+  }
+}
+
+}  // namespace
+
+void ClientApp::WireServices(const ClientOptions& options) {
+  // No publisher SDK on this machine: the login screen uses the own-account channel.
+  SDKManager::SetUseHalcyra(false);
+  ProcedureServices::Hooks procedure;
+  procedure.StartSDK = [](pf::SDKEnvironmentType env, bool) { SDKManager::Instance().Init(env); };
+  procedure.SubScenesInit = [] {
+    if (SubScenesComponent* sub = GameEntry::SubScenesComp()) sub->Init();
+  };
+  procedure.SubScenesDispose = [] {
+    if (SubScenesComponent* sub = GameEntry::SubScenesComp()) sub->Dispose();
+  };
+  procedure.SubScenesUnloadAllHeroScene = [] {
+    if (SubScenesComponent* sub = GameEntry::SubScenesComp()) sub->UnloadAllHeroScene();
+  };
+  procedure.InitSoundSettings = [] {
+    if (pf::SoundComponent* sound = GameEntry::Sound()) SoundExtension::InitSoundSettings(*sound);
+  };
+  procedure.DoString = [](const std::string& code) {
+    if (LuaHost* lua = GameEntry::LuaComp()) lua->DoString(code, "chunkName");
+  };
+  procedure.LuaChangeState = [](const std::string& state, const std::vector<std::any>& args) {
+    LuaHost* lua = GameEntry::LuaComp();
+    if (lua == nullptr || args.size() != 3) return;
+    const int* sceneId = std::any_cast<int>(&args[0]);
+    const std::string* who = std::any_cast<std::string>(&args[1]);
+    const int* tileId = std::any_cast<int>(&args[2]);
+    if (sceneId != nullptr && who != nullptr && tileId != nullptr) lua->ChangeState(state, *sceneId, *who, *tileId);
+  };
+  procedure.QualityInit = [] {
+    if (QualityComponent* quality = GameEntry::QualityComp()) quality->Init();
+  };
+  procedure.AccountUpdate = [] { AccountManager::Instance()->OnUpdate(); };
+  procedure.PersistentDataPath = options.dataFolder.string();
+  // The loading screen lives in the loading scene; found once it is loaded, then kept.
+  static pf::Ref<LoadingUIForm> loading;
+  loading.Reset();
+  auto findLoading = []() -> LoadingUIForm* {
+    if (loading.Get() == nullptr) loading = pf::FindFirstObjectOfType<LoadingUIForm>(true);
+    return loading.Get();
+  };
+  procedure.LoadingExists = [findLoading] { return findLoading() != nullptr; };
+  procedure.LoadingShow = [findLoading] {
+    if (LoadingUIForm* f = findLoading()) f->Show();
+  };
+  procedure.LoadingHide = [findLoading] {
+    if (LoadingUIForm* f = findLoading()) f->Hide();
+  };
+  procedure.LoadingSetProgress = [findLoading](float p) {
+    if (LoadingUIForm* f = findLoading()) f->SetProgress(p);
+  };
+  procedure.LoadingShowLanguage = [findLoading] {
+    if (LoadingUIForm* f = findLoading()) f->OnShowLanguage();
+  };
+  ProcedureServices::Set(std::move(procedure));
+
+  UpdateServices::Hooks update;
+  update.LoadUIRegistry = [] {
+    // The registry asset stays loaded for the run.
+    static pf::AsyncOperationHandle registry;
+    if (registry.IsValid()) pf::Addressables::Shared().Release(registry);
+    UIConfigManager::RegisterAssetType();
+    registry = pf::Addressables::Shared().LoadAssetAsync<UIConfigManager>(std::string(UIConfigManager::AssetPath));
+    registry.WaitForCompletion();
+    UIConfigManager::SetInstance(registry.Asset<UIConfigManager>());
+    if (UIConfigManager::Instance() == nullptr) pf::Log::Error("[UpdateTips.GoStart] The UI screen registry did not load.");
+  };
+  update.SetCanvasRenderCamera = [](pf::Node* canvas) { ScreenServices::SetCanvasRenderCamera(canvas); };
+  update.BootLua = [] {
+    LuaHost* lua = pf::ServiceRegistry::Get<LuaHost>();
+    GameEntry::SetLuaComp(lua);
+    if (lua == nullptr) {
+      pf::Log::Error("[UpdateTips.GoStart] No Lua host.");
+      return;
+    }
+    lua->InitAsync();
+  };
+  update.ShowDialog = [](const std::string& titleKey, const std::string& contentKey, std::function<void(bool)> cb) {
+    UIHelper::ShowDialog(contentKey, std::nullopt, std::move(cb), titleKey, "reconnect_btn_retry", std::nullopt,
+                         ProcessEnableType::DISABLE_CANCEL, true, false, "");
+  };
+  UpdateServices::Set(std::move(update));
+
+  PacketHandler::Services packets;
+  packets.GetServerMilliseconds = [] {
+    TimeComponent* time = GameEntry::TimeComp();
+    return time != nullptr ? time->GetServerMilliseconds() : int64_t{0};
+  };
+  packets.SetServerMillisecondsTime = [](int64_t ms) {
+    if (TimeComponent* time = GameEntry::TimeComp()) time->SetServerMillisecondsTime(ms);
+  };
+  packets.LoginFailed = [](const std::vector<PacketHandler::Json>& data) { AccountManager::Instance()->LoginFailed(data); };
+  packets.LuaDispatchNetworkEvent = [](const std::string& tag, const std::string& itemJson) {
+    LuaHost* lua = GameEntry::LuaComp();
+    if (lua == nullptr) return;
+    pf::LuaTable manager = lua->LuaNetWorkManager();
+    if (manager.valid()) lua->CallLuaFunction(manager, "DispatchNetworkEvent", pf::LuaArray{tag, itemJson});
+  };
+  packets.IsEditor = false;
+  PacketHandler::SetServices(std::move(packets));
+
+  AccountServices::Hooks account;
+  account.Bus = pf::ServiceRegistry::Get<pf::EventComponent>();
+  account.GetServerSeconds = [] {
+    TimeComponent* time = GameEntry::TimeComp();
+    return time != nullptr ? time->GetServerUnix() : int64_t{0};
+  };
+  account.GetDeviceId = [] { return pf::DeviceInfo::DeviceUniqueIdentifier(); };
+  account.GetCurLanguageTxt = [](const std::string& key, const std::string& p1, const std::string& p2) {
+    LuaHost* lua = GameEntry::LuaComp();
+    if (lua == nullptr) return key;
+    std::string text = lua->GetCurLanguageTxt(key, p1.empty() ? std::nullopt : std::optional<std::string>(p1),
+                                              p2.empty() ? std::nullopt : std::optional<std::string>(p2));
+    return text.empty() ? key : text;
+  };
+  account.ShowDialog = [](const std::string& content) {
+    UIHelper::ShowDialog("", content, nullptr, std::nullopt, "", std::nullopt, ProcessEnableType::ENABLE_BOTH, true,
+                         false, "");
+  };
+  AccountServices::Set(std::move(account));
+}
+
+void ClientApp::UnwireServices() {
+  ProcedureBase::SetEnterObserver({});
+  ProcedureServices::Set({});
+  UpdateServices::Set({});
+  PacketHandler::SetServices({});
+  AccountServices::Set({});
+}
+
+int ClientApp::Run() {
+  const ClientOptions& o = m_kOptions;
+  std::error_code ec;
+  std::filesystem::create_directories(o.dataFolder, ec);
+  if (ec) {
+    pf::Log::Error(pf::Cat("[hexmarch] Can not create the data folder '", o.dataFolder.string(), "': ", ec.message()));
+    return 2;
+  }
+  pf::MainThread::BindToCurrentThread();
+  pf::ContentStore::Shared().SetRoots(o.contentRoots);
+  pf::SecureStore::Open(o.dataFolder);
+  pf::Prefs::Open(o.dataFolder / "prefs.json");
+
+  bool reached = false;
+  ProcedureBase::SetEnterObserver([&](const std::string& name) {
+    if (!o.until.empty() && name == o.until) reached = true;
+  });
+
+  int code = 1;
+  {
+    pf::World world;
+    if (o.fixedDt > 0) world.clock().UseSteppedSources(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                           std::chrono::system_clock::now().time_since_epoch())
+                                                           .count());
+    StartScene::Options scene{o.dataFolder, o.settingsFile, o.overrides};
+    if (StartScene::Build(world, scene) == nullptr) {
+      UnwireServices();
+      return 2;
+    }
+    WireServices(o);
+    pf::EventSubscription requests;
+    // The slots fill at the first frame; the services are registered already.
+    if (auto* bus = pf::ServiceRegistry::Get<pf::EventComponent>()) {
+      requests = pf::EventSubscription(*bus, NetworkSendEventArgs::EventId, pf::EventHandler::Of<&LogRequest>());
+    }
+
+    std::unique_ptr<pf::InputScript> input;
+    if (!o.inputFile.empty()) {
+      std::ifstream in(o.inputFile, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      input = std::make_unique<pf::InputScript>();
+      if (!in || !input->Parse(text.str(), o.inputFile.string())) {
+        pf::Log::Error(pf::Cat("[hexmarch] Can not use the input script '", o.inputFile.string(), "'."));
+        UnwireServices();
+        return 2;
+      }
+      input->RegisterCondition(pf::InputScript::kFormOpen, [](const std::string& asset) {
+        pf::UIComponent* ui = GameEntry::UI();
+        return ui != nullptr && ui->HasUIForm(asset);
+      });
+      input->RegisterCondition(pf::InputScript::kProcedureCurrent,
+                               [](const std::string& name) { return CurrentProcedureName() == name; });
+      input->SetLocator([](const pf::Node& node) { return pf::RectTransformUtility::ScreenCenterOf(node); });
+      input->Start(world);
+    }
+
+    using Clock = std::chrono::steady_clock;
+    const int frameRate = GameEntry::Base() != nullptr && GameEntry::Base()->FrameRate() > 0 ? GameEntry::Base()->FrameRate() : 30;
+    const auto framePeriod = std::chrono::duration<double>(o.fixedDt > 0 ? o.fixedDt : 1.0 / frameRate);
+    auto last = Clock::now();
+    while (true) {
+      auto frameStart = Clock::now();
+      float dt = o.fixedDt > 0 ? o.fixedDt : std::chrono::duration<float>(frameStart - last).count();
+      last = frameStart;
+      world.Step(dt);
+      if (reached) {
+        pf::Log::Info(pf::Cat("[hexmarch] Reached ", o.until, "."));
+        code = 0;
+        break;
+      }
+      if (input && input->state() == pf::InputScript::State::Failed) {
+        pf::Log::Error(pf::Cat("[hexmarch] The input script failed: ", input->error()));
+        break;
+      }
+      if (o.maxSeconds > 0 && world.clock().unscaledTime() >= o.maxSeconds) {
+        pf::Log::Error(pf::Cat("[hexmarch] Time limit of ", o.maxSeconds, " s reached in ", CurrentProcedureName(),
+                               o.until.empty() ? "." : pf::Cat(" before ", o.until, ".")));
+        break;
+      }
+      if (s_bStop) {
+        pf::Log::Warning("[hexmarch] Stopped.");
+        break;
+      }
+      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(framePeriod));
+    }
+    if (input) input->Stop();
+    requests.Reset();
+    if (pf::ProcedureComponent* procedure = GameEntry::Procedure()) procedure->Shutdown();
+  }
+  UnwireServices();
+  pf::MainThread::Clear();
+  return code;
+}
+
+}  // namespace hm

@@ -1,0 +1,26 @@
+#pragma once
+// The headless client: builds the start scene, wires the services together, plays the input
+// script and steps frames until the target phase is entered (exit 0), the time limit is
+// reached or the input script fails (exit 1).
+#include <atomic>
+
+#include "app/ClientOptions.h"
+
+namespace hm {
+
+class ClientApp {
+ public:
+  explicit ClientApp(ClientOptions options) : m_kOptions(std::move(options)) {}
+  int Run();
+  // Ends the run after the current frame (signal handlers).
+  static void RequestStop() { s_bStop = true; }
+
+ private:
+  static void WireServices(const ClientOptions& options);
+  static void UnwireServices();
+
+  ClientOptions m_kOptions;
+  static inline std::atomic<bool> s_bStop{false};
+};
+
+}  // namespace hm

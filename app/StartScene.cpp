@@ -1,0 +1,189 @@
+#include "app/StartScene.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/config/GameConfigComponent.h"
+#include "foundation/definition/GameDef.h"
+#include "foundation/entity/EntityGroup.h"
+#include "foundation/entry/GameEntry.h"
+#include "foundation/gfx/GfxComponent.h"
+#include "foundation/gfx/QualityComponent.h"
+#include "foundation/resource/QueuedResourceComponent.h"
+#include "foundation/subscenes/SubScenesComponent.h"
+#include "foundation/text/BadWordsComponent.h"
+#include "foundation/time/RoutineComponent.h"
+#include "foundation/time/TimeComponent.h"
+#include "foundation/time/TimerComponent.h"
+#include "link/procedure/GameProcedures.h"
+#include "link/screens/DialogUIForm.h"
+#include "link/screens/LoadingUIForm.h"
+#include "link/screens/LoginUIForm.h"
+#include "link/screens/RealNameAuthenticationUIForm.h"
+#include "link/update/FlashUIForm.h"
+#include "link/update/InitBGUIForm.h"
+#include "link/update/UpdateTips.h"
+#include "platform/canvas/CanvasTypes.h"
+#include "platform/canvas/EventSystem.h"
+#include "platform/engine/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/World.h"
+#include "platform/framework/BaseComponent.h"
+#include "platform/framework/ConfigComponent.h"
+#include "platform/framework/DataNodeComponent.h"
+#include "platform/framework/DataTableComponent.h"
+#include "platform/framework/DebuggerComponent.h"
+#include "platform/framework/DownloadComponent.h"
+#include "platform/framework/EntityComponent.h"
+#include "platform/framework/EventComponent.h"
+#include "platform/framework/FileSystemComponent.h"
+#include "platform/framework/FsmComponent.h"
+#include "platform/framework/LocalizationComponent.h"
+#include "platform/framework/ObjectPoolComponent.h"
+#include "platform/framework/ProcedureComponent.h"
+#include "platform/framework/ResourceComponent.h"
+#include "platform/framework/SceneComponent.h"
+#include "platform/framework/ServiceRegistry.h"
+#include "platform/framework/SettingComponent.h"
+#include "platform/framework/SoundComponent.h"
+#include "platform/framework/UIComponent.h"
+#include "platform/network/NetworkComponent.h"
+#include "services/report/GameReportComponent.h"
+#include "ui/link/GUILink.h"
+#include "ui/link/UIEventForward.h"
+#include "ui/lua/LuaHost.h"
+
+#if __has_include("platform/network/WebRequestComponent.h")
+#include "platform/network/WebRequestComponent.h"
+#define HM_HAVE_WEB_REQUEST_COMPONENT 1
+#endif
+
+namespace hm {
+
+BadWordsComponent& StartScene::BadWords() {
+  static BadWordsComponent badWords;
+  return badWords;
+}
+
+void StartScene::RegisterFormTypes() {
+  static const bool once = [] {
+    pf::CanvasTypes::Register();
+    pf::Camera::RegisterType();
+    GUILink::RegisterType();
+    UIEventForward::RegisterType();
+    LoginUIForm::RegisterType();
+    LoadingUIForm::RegisterType();
+    RealNameAuthenticationUIForm::RegisterType();
+    DialogUIForm::RegisterType();
+    FlashUIForm::RegisterType();
+    InitBGUIForm::RegisterType();
+    UpdateTips::RegisterType();
+    return true;
+  }();
+  (void)once;
+}
+
+bool StartScene::ApplySettingsFile(const std::filesystem::path& file, std::vector<std::string>& baseItems) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    pf::Log::Error(pf::Cat("[StartScene] Can not read settings file '", file.string(), "'."));
+    return false;
+  }
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (!doc.is_object()) {
+    pf::Log::Error(pf::Cat("[StartScene] Bad settings file '", file.string(), "'."));
+    return false;
+  }
+  bool ok = true;
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    if (it.key() == "Hosts") {
+      if (!it->is_object()) {
+        pf::Log::Error("[StartScene] Settings: Hosts is not an object.");
+        ok = false;
+        continue;
+      }
+      if (auto h = it->find("Account"); h != it->end() && h->is_string()) ok &= GameDef::SetAccountHost(h->get<std::string>());
+      if (auto h = it->find("Config"); h != it->end() && h->is_string()) ok &= GameDef::SetConfigHost(h->get<std::string>());
+      continue;
+    }
+    if (it->is_boolean()) {
+      baseItems.push_back(it.key() + "=" + (it->get<bool>() ? "true" : "false"));
+    } else if (it->is_number_integer()) {
+      baseItems.push_back(it.key() + "=" + std::to_string(it->get<int64_t>()));
+    } else if (it->is_string()) {
+      baseItems.push_back(it.key() + "=" + it->get<std::string>());
+    } else {
+      pf::Log::Warning(pf::Cat("[StartScene] Bad value for setting '", it.key(), "'."));
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+pf::Node* StartScene::Build(pf::World& world, const Options& options) {
+  RegisterFormTypes();
+  std::vector<std::string> baseItems;
+  if (!options.settingsFile.empty() && !ApplySettingsFile(options.settingsFile, baseItems)) return nullptr;
+  baseItems.insert(baseItems.end(), options.overrides.begin(), options.overrides.end());
+
+  pf::World::SetCurrent(&world);
+  pf::Node* root = pf::Node::Create("GameFramework");
+  // Inactive while the services are added and configured; they wake in order on activation.
+  root->SetActive(false);
+  // First, so its Start fills the slots before any service's Start runs.
+  root->AddComponent<GameEntry>();
+
+  auto* base = root->AddComponent<pf::BaseComponent>();
+  if (!base->ApplyOverrides(baseItems)) pf::Log::Warning("[StartScene] Some settings were not applied.");
+  root->AddComponent<pf::ConfigComponent>();
+  root->AddComponent<pf::DataNodeComponent>();
+  root->AddComponent<pf::DataTableComponent>();
+  root->AddComponent<pf::DebuggerComponent>();
+  root->AddComponent<pf::DownloadComponent>();
+  auto* entity = root->AddComponent<pf::EntityComponent>();
+  for (int g = 0; g <= static_cast<int>(EntityGroup::Terrain); ++g) {
+    entity->AddEntityGroup(EntityGroupName(static_cast<EntityGroup>(g)));
+  }
+  root->AddComponent<pf::EventComponent>();
+  root->AddComponent<pf::FileSystemComponent>();
+  root->AddComponent<pf::FsmComponent>();
+  root->AddComponent<pf::LocalizationComponent>();
+  root->AddComponent<pf::NetworkComponent>();
+  root->AddComponent<pf::ObjectPoolComponent>();
+  auto* procedure = root->AddComponent<pf::ProcedureComponent>();
+  GameProcedures::AddTo(*procedure);
+  root->AddComponent<pf::ResourceComponent>();
+  root->AddComponent<pf::SceneComponent>();
+  auto* setting = root->AddComponent<pf::SettingComponent>();
+  if (!options.dataFolder.empty()) setting->SetFile(options.dataFolder / "settings.json");
+  auto* sound = root->AddComponent<pf::SoundComponent>();
+  sound->AddSoundGroup("BGM");
+  sound->AddSoundGroup("SFX");
+  auto* ui = root->AddComponent<pf::UIComponent>();
+  const char* groups[] = {"Default", "Menu", "ExclusiveTips", "Tips", "Debug"};
+  for (int i = 0; i < 5; ++i) ui->AddUIGroup(groups[i], i * 1000);
+#ifdef HM_HAVE_WEB_REQUEST_COMPONENT
+  root->AddComponent<pf::WebRequestComponent>();
+#endif
+
+  root->AddComponent<TimerComponent>();
+  root->AddComponent<GameConfigComponent>();
+  pf::ServiceRegistry::Register<BadWordsComponent>(&BadWords());
+  root->AddComponent<SubScenesComponent>();
+  root->AddComponent<GfxComponent>();
+  root->AddComponent<RoutineComponent>();
+  root->AddComponent<TimeComponent>();
+  root->AddComponent<QualityComponent>();
+  root->AddComponent<GameReportComponent>();
+
+  root->AddComponent<QueuedResourceComponent>();
+  root->AddComponent<LuaHost>();
+  root->SetActive(true);
+  pf::Node* events = pf::Node::Create("EventSystem");
+  events->AddComponent<pf::EventSystem>();
+  return root;
+}
+
+}  // namespace hm

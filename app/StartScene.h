@@ -1,0 +1,37 @@
+#pragma once
+// The start scene: one node carrying GameEntry, every framework service in slot order, then
+// the game services in slot order, the resource queue, the Lua host and the UI event system;
+// with the UI groups, entity groups and sound groups the game opens things in, and every
+// phase added to the phase service (entrance: ProcedureFlash).
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pf {
+class Node;
+class World;
+}  // namespace pf
+
+namespace hm {
+
+class BadWordsComponent;
+
+class StartScene {
+ public:
+  struct Options {
+    std::filesystem::path dataFolder;  // preferences, saved account, logs
+    std::filesystem::path settingsFile;  // base settings and hosts; empty: defaults
+    std::vector<std::string> overrides;  // "Name=Value" base settings
+  };
+
+  // Builds the scene in the world's active scene; null (logged) when the settings are bad.
+  static pf::Node* Build(pf::World& world, const Options& options);
+  // Registers the component types of the forms this client opens (once per process).
+  static void RegisterFormTypes();
+  // Applies the settings file: base settings and "Hosts" {"Account", "Config"}.
+  static bool ApplySettingsFile(const std::filesystem::path& file, std::vector<std::string>& baseItems);
+
+  static BadWordsComponent& BadWords();
+};
+
+}  // namespace hm

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/StartScene.h"
+#include "foundation/entry/GameEntry.h"
+#include "link/procedure/ProcedureFlash.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+#include "platform/core/World.h"
+#include "platform/framework/BaseComponent.h"
+#include "platform/framework/ProcedureComponent.h"
+#include "platform/framework/UIComponent.h"
+
+namespace hm {
+namespace {
+
+TEST(StartSceneTest, FillsTheServiceSlotsAndEntersTheSplash) {
+  pf::MainThread::Clear();
+  pf::MainThread::BindToCurrentThread();
+  pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
+  {
+    pf::World world;
+    world.clock().UseSteppedSources();
+    StartScene::Options options;
+    options.overrides = {"NeedGM=false", "BuildMode=LocalFull"};
+    ASSERT_NE(StartScene::Build(world, options), nullptr);
+    world.Step(0.02f);
+    // Every service this tree carries is in its slot; the Lua host waits for the boot step.
+    EXPECT_NE(GameEntry::Base(), nullptr);
+    EXPECT_NE(GameEntry::Event(), nullptr);
+    EXPECT_NE(GameEntry::Procedure(), nullptr);
+    EXPECT_NE(GameEntry::UI(), nullptr);
+    EXPECT_NE(GameEntry::Scene(), nullptr);
+    EXPECT_NE(GameEntry::Setting(), nullptr);
+    EXPECT_NE(GameEntry::Timer(), nullptr);
+    EXPECT_NE(GameEntry::GameCfg(), nullptr);
+    EXPECT_NE(GameEntry::BadWords(), nullptr);
+    EXPECT_NE(GameEntry::SubScenesComp(), nullptr);
+    EXPECT_NE(GameEntry::GfxComponent(), nullptr);
+    EXPECT_NE(GameEntry::RoutineComp(), nullptr);
+    EXPECT_NE(GameEntry::TimeComp(), nullptr);
+    EXPECT_NE(GameEntry::QualityComp(), nullptr);
+    EXPECT_NE(GameEntry::EventReportComp(), nullptr);
+    EXPECT_EQ(GameEntry::LuaComp(), nullptr);
+    // The settings come from the command line and hold.
+    EXPECT_FALSE(GameEntry::Base()->NeedGM());
+    EXPECT_EQ(GameEntry::Base()->BuildMode(), pf::Build_Mode::LocalFull);
+    EXPECT_NE(dynamic_cast<ProcedureFlash*>(GameEntry::Procedure()->CurrentProcedure()), nullptr);
+    for (const char* group : {"Default", "Menu", "ExclusiveTips", "Tips", "Debug"}) {
+      EXPECT_TRUE(GameEntry::UI()->HasUIGroup(group)) << group;
+    }
+    GameEntry::Procedure()->Shutdown();
+  }
+  pf::MainThread::Clear();
+}
+
+TEST(StartSceneTest, RefusesABadSettingsFile) {
+  pf::MainThread::Clear();
+  pf::MainThread::BindToCurrentThread();
+  pf::World world;
+  StartScene::Options options;
+  options.settingsFile = "no/such/settings.json";
+  EXPECT_EQ(StartScene::Build(world, options), nullptr);
+  pf::MainThread::Clear();
+}
+
+}  // namespace
+}  // namespace hm

@@ -1,0 +1,14 @@
+#pragma once
+// Adds every phase of the game to the phase service, with ProcedureFlash as entrance.
+namespace pf {
+class ProcedureComponent;
+}
+
+namespace hm {
+
+class GameProcedures {
+ public:
+  static void AddTo(pf::ProcedureComponent& procedure);
+};
+
+}  // namespace hm

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/events/GameEvents.h"
+#include "link/network/NetworkLoginArgs.h"
+#include "link/player/MainPlayer.h"
+#include "link/procedure/ProcedureGame.h"
+#include "link/procedure/ProcedureHelper.h"
+#include "link/procedure/ProcedureLaunch.h"
+#include "link/procedure/ProcedureLoading.h"
+#include "link/procedure/ProcedureLuaCommon.h"
+#include "link/procedure/tests/PhaseWorld.h"
+#include "platform/framework/LoadSceneSuccessEventArgs.h"
+
+namespace hm::test {
+namespace {
+
+constexpr const char* kBattleScenes = R"({"rows": [
+  {"key": "1", "value": {"id": 1, "name": "plain_day", "asset": "Battle_Plain", "time": [1, 2], "surface": 1}},
+  {"key": "2", "value": {"id": 2, "name": "forest_night", "asset": "Battle_ForestNight", "time": [3], "surface": 2}},
+  {"key": "3", "value": {"id": 3, "name": "forest_day", "asset": "Battle_ForestDay", "time": [1, 2], "surface": 2}},
+  {"key": "4", "value": {"id": 4, "name": "forest_day_2", "asset": "Battle_ForestDay2", "time": [1], "surface": 2}},
+  {"key": "5", "value": {"id": 5, "name": "snow", "asset": "Battle_Snow", "time": [1], "surface": 3}}]})";
+
+// Records what the phases asked of the loading screen and the Lua host.
+struct Recorder {
+  std::vector<std::string> calls;
+  std::vector<std::any> luaArgs;
+  std::string luaState;
+  int randomAnswer = 0;
+
+  void Install() {
+    ProcedureServices::Hooks h;
+    h.LoadingExists = [] { return true; };
+    h.LoadingShow = [this] { calls.push_back("show"); };
+    h.LoadingHide = [this] { calls.push_back("hide"); };
+    h.LoadingSetProgress = [this](float p) { calls.push_back("progress " + std::to_string(p)); };
+    h.LuaChangeState = [this](const std::string& state, const std::vector<std::any>& args) {
+      luaState = state;
+      luaArgs = args;
+    };
+    h.Random = [this](int) { return randomAnswer; };
+    ProcedureServices::Set(std::move(h));
+  }
+};
+
+// The world started in the loading phase, which goes on to the login phase; tables loaded.
+struct LoginWorld : PhaseWorld {
+  Recorder rec;
+  explicit LoginWorld(const char* battleScenes = kBattleScenes) {
+    tables["battle_scenes"] = battleScenes;
+    rec.Install();
+    Build<ProcedureLoading>();
+    AddForm(ProcedureLaunch::LoginAsset);
+    AddForm(ProcedureLaunch::RealNameAsset);
+    cfg->LoadConfigs();
+    EXPECT_TRUE(StepUntil([this] { return cfg->IsInit() && Current() == "ProcedureLaunch"; }));
+  }
+  void Request(const char* scene, const char* procedure, int tileType, int skyType, const char* last, int tileId) {
+    GameEntry::Event()->Fire(nullptr, ShowLoadingSceneArgs::Create(scene, procedure, tileType, skyType, last, tileId));
+  }
+  void Login(int age) {
+    NetworkLoginArgs::Json state = {{"id", 77}, {"name", "p"}, {"age", age}, {"now_time", 1700000123456},
+                                    {"join_server_ts", "1690000000"}};
+    GameEntry::Event()->Fire(nullptr, NetworkLoginArgs::Create(state));
+  }
+};
+
+TEST(ProcedureLoadingTest, EntersLaunchAndLoadsTheLoadingSceneOnce) {
+  LoginWorld w;
+  EXPECT_EQ(w.entered, (std::vector<std::string>{"ProcedureLoading", "ProcedureLaunch"}));
+  ASSERT_TRUE(w.StepUntil([&] { return w.SceneLoaded(ProcedureHelper::LOADING_SCENE); }));
+  // A scene change leaves the loading scene loaded.
+  w.Request("SeasonScene", "init", 0, 0, "game", 0);
+  ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureGame"; }));
+  EXPECT_TRUE(w.SceneLoaded(ProcedureHelper::LOADING_SCENE));
+  EXPECT_TRUE(w.SceneLoaded("Assets/GameMain/Scenes/SeasonScene.morva"));
+}
+
+TEST(ProcedureLaunchTest, UnknownAgeOpensTheRealNameFormAndAKnownAgeRequestsTheSeasonScene) {
+  LoginWorld w;
+  w.Login(0);
+  ASSERT_TRUE(w.StepUntil([&] { return GameEntry::UI()->HasUIForm(ProcedureLaunch::RealNameAsset); }));
+  w.Step(20);
+  EXPECT_EQ(w.Current(), "ProcedureLaunch");
+  ASSERT_NE(MainPlayer::Instance(), nullptr);
+  EXPECT_EQ(MainPlayer::Instance()->id, 77);
+  EXPECT_EQ(GameEntry::TimeComp()->GetJoinServerTime(), 1690000000);
+  // The server clock follows now_time (within the frames stepped since).
+  EXPECT_NEAR(static_cast<double>(GameEntry::TimeComp()->GetServerMilliseconds()), 1700000123456.0, 5000.0);
+
+  w.rec.calls.clear();
+  w.Login(18);
+  ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureGame"; }));
+  EXPECT_EQ(w.entered.back(), "ProcedureGame");
+  EXPECT_EQ(w.entered[w.entered.size() - 2], "ProcedureInit");
+  EXPECT_TRUE(w.SceneLoaded("Assets/GameMain/Scenes/SeasonScene.morva"));
+  ASSERT_FALSE(w.rec.calls.empty());
+  EXPECT_EQ(w.rec.calls.front(), "show");
+  EXPECT_EQ(w.rec.calls.back(), "progress 1.000000");
+  // "init" hides the loading screen 0.5 s after the scene is in, not at once.
+  auto hideAt = std::find(w.rec.calls.begin(), w.rec.calls.end(), "hide");
+  EXPECT_EQ(hideAt, w.rec.calls.end());
+  w.Step(static_cast<int>(0.6f / kDt));
+  EXPECT_NE(std::find(w.rec.calls.begin(), w.rec.calls.end(), "hide"), w.rec.calls.end());
+}
+
+TEST(ProcedureLaunchTest, BadClockValuesSetZero) {
+  LoginWorld w;
+  NetworkLoginArgs::Json state = {{"id", 1}, {"age", 0}, {"now_time", "soon"}};
+  GameEntry::Event()->Fire(nullptr, NetworkLoginArgs::Create(state));
+  w.Step(3);
+  EXPECT_EQ(GameEntry::TimeComp()->GetJoinServerTime(), 0);
+  EXPECT_LT(GameEntry::TimeComp()->GetServerMilliseconds(), 10000);
+}
+
+TEST(OnShowLoadingTest, BattlePicksTheFirstRowOfSurfaceAndSky) {
+  struct Case {
+    int tileType, skyType;
+    int sceneId;
+    const char* asset;
+  };
+  const Case cases[] = {
+      {2, 1, 3, "Battle_ForestDay"},    // first surface-2 row whose time holds 1
+      {2, 3, 2, "Battle_ForestNight"},
+      {1, 2, 1, "Battle_Plain"},
+      {9, 1, 5, "Battle_Snow"},         // no match: the last row walked stays chosen
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asset);
+    LoginWorld w;
+    w.Request("battle", "battle", c.tileType, c.skyType, "game", 42);
+    ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureBattle"; }));
+    ASSERT_NE(w.Data<int>("sceneId"), nullptr);
+    EXPECT_EQ(*w.Data<int>("sceneId"), c.sceneId);
+    EXPECT_TRUE(w.SceneLoaded(std::string("Assets/Art/Environment/Map/Map_Battles/") + c.asset + ".morva"));
+    EXPECT_EQ(w.rec.luaState, "battle");
+    ASSERT_EQ(w.rec.luaArgs.size(), 3u);
+    EXPECT_EQ(std::any_cast<int>(w.rec.luaArgs[0]), c.sceneId);
+    EXPECT_EQ(std::any_cast<std::string>(w.rec.luaArgs[1]), "game");
+    EXPECT_EQ(std::any_cast<int>(w.rec.luaArgs[2]), 42);
+    // "battle" hides the loading screen at once.
+    ASSERT_FALSE(w.rec.calls.empty());
+    EXPECT_EQ(w.rec.calls.back(), "hide");
+  }
+}
+
+TEST(OnShowLoadingTest, TrialDrawsOneOfThreeScenesAndAlwaysLoadsTheTrialScene) {
+  for (int pick = 0; pick < 3; ++pick) {
+    LoginWorld w;
+    w.rec.randomAnswer = pick;
+    w.Request("trial", "trial", 0, 0, "game", 0);
+    ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureTrial"; }));
+    ASSERT_NE(w.Data<int>("sceneId"), nullptr);
+    EXPECT_EQ(*w.Data<int>("sceneId"), ProcedureLoading::SCENES_IDS[pick]);
+    EXPECT_TRUE(w.SceneLoaded(ProcedureLoading::TRIAL_SCENE_PATH));
+  }
+}
+
+TEST(OnShowLoadingTest, EmptyBattleTableReturnsToThePreviousPhaseWithoutLoading) {
+  LoginWorld w(R"({"rows": []})");
+  w.Request("battle", "battle", 1, 1, "game", 0);
+  ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureGame"; }, 20));
+  w.Step(10);
+  EXPECT_EQ(w.Current(), "ProcedureGame");
+  EXPECT_TRUE(GameEntry::Scene()->GetLoadingSceneAssetNames().empty());
+  for (const std::string& s : GameEntry::Scene()->GetLoadedSceneAssetNames()) EXPECT_EQ(s, ProcedureHelper::LOADING_SCENE);
+}
+
+TEST(OnShowLoadingTest, TwoRequestsSubscribeTheLoadHandlersOnce) {
+  LoginWorld w;
+  size_t before = GameEntry::Event()->EventHandlerCount(pf::LoadSceneSuccessEventArgs::EventId);
+  w.Request("SceneA", "", 0, 0, "game", 0);
+  w.Request("SceneB", "", 0, 0, "game", 0);
+  w.Step(1);
+  EXPECT_EQ(GameEntry::Event()->EventHandlerCount(pf::LoadSceneSuccessEventArgs::EventId), before + 1);
+  // No target phase: the scenes load and the phase stays.
+  ASSERT_TRUE(w.StepUntil([&] { return w.SceneLoaded("Assets/GameMain/Scenes/SceneB.morva"); }));
+  w.Step(5);
+  EXPECT_EQ(w.Current(), "ProcedureLaunch");
+}
+
+TEST(ProcedureLuaCommonTest, DataStoreAndPhaseChanges) {
+  LoginWorld w;
+  w.procedure->Fsm()->ChangeState<ProcedureLuaCommon>();
+  auto* lua = w.procedure->GetProcedure<ProcedureLuaCommon>();
+  EXPECT_EQ(w.rec.luaState, "Battle");
+  EXPECT_EQ(lua->GetString("x"), "");
+  lua->SetString("battle_report", "{\"teams\":[]}");
+  lua->SetLong("playerId", 1234567890123);
+  EXPECT_EQ(lua->GetString("battle_report"), "{\"teams\":[]}");
+  EXPECT_EQ(lua->GetLong("playerId"), 1234567890123);
+  lua->ChangeState("Nowhere");
+  EXPECT_EQ(w.Current(), "ProcedureLuaCommon");
+  lua->ChangeState("SeasonScene");
+  EXPECT_EQ(w.Current(), "ProcedureGame");
+}
+
+}  // namespace
+}  // namespace hm::test

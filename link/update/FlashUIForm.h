@@ -1,0 +1,37 @@
+#pragma once
+// The splash: ends the splash phase animationtime seconds (scaled) after it opens.
+#include <any>
+#include <memory>
+
+#include "platform/framework/UIFormLogic.h"
+
+namespace pf {
+class Node;
+}
+
+namespace hm {
+
+class ProcedureFlash;
+class Timer;
+
+class FlashUIForm : public pf::UIFormLogic {
+ public:
+  // How long the splash stays (a setting of the form's asset).
+  float animationtime = 2.0f;
+
+  FlashUIForm() = default;
+  FlashUIForm(const FlashUIForm& other);
+  ~FlashUIForm() override;
+  static void RegisterType();
+
+  void OnInit(const std::any& userData) override;
+  void OnOpen(const std::any& userData) override;
+
+ private:
+  pf::Node* m_kCanvas = nullptr;
+  pf::Node* flashimage = nullptr;
+  ProcedureFlash* pgflash = nullptr;
+  std::shared_ptr<Timer> m_kTimer;
+};
+
+}  // namespace hm

@@ -1,0 +1,26 @@
+#pragma once
+// The start-up background, open during the splash and the update screen; its canvas is
+// rendered by the world camera rig's UI camera.
+#include <any>
+
+#include "platform/framework/UIFormLogic.h"
+
+namespace pf {
+class Node;
+}
+
+namespace hm {
+
+class InitBGUIForm : public pf::UIFormLogic {
+ public:
+  InitBGUIForm() = default;
+  InitBGUIForm(const InitBGUIForm& other) : pf::UIFormLogic(other) {}
+  static void RegisterType();
+
+  void OnInit(const std::any& userData) override;
+
+ private:
+  pf::Node* m_kCanvas = nullptr;
+};
+
+}  // namespace hm
