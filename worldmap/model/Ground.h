@@ -1,0 +1,192 @@
+#pragma once
+// The hex world map while the world-map phase is open: size and cell pitch, the cells created
+// on first access, the static record of every cell decoded on first access from the world
+// file, the tables of the other three map files, and the hex-grid queries.
+//
+// Cells have offset coordinates [x, y] (odd rows shifted half a cell towards +X); the map
+// index is x + y * MAP_WIDTH. A file map comes from Create(four files), which checks every
+// count against the bytes before anything is allocated and yields null for a truncated or
+// inconsistent file; a scene map comes from Create(GroundData).
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/bytes/ByteBuffer.h"
+#include "platform/core/Math.h"
+#include "worldmap/model/MapTileData.h"
+
+namespace hm {
+
+class Tiled;
+class GroundData;
+
+class Ground {
+ public:
+  using Json = nlohmann::ordered_json;
+  using Pos = std::array<int32_t, 2>;
+  // Range nodes in curve order: (map index, node width).
+  using RangeNodes = std::vector<std::pair<int32_t, int32_t>>;
+
+  static constexpr int kMaxSide = 4096;
+  static constexpr std::string_view mountainRangePath = "Assets/GameMain/Entities/mountain/MountainRange";
+  static constexpr std::string_view kWorldFile = "Data/World_S1_Client.bytes";
+  static constexpr std::string_view kRoadFile = "RoadData/RoadS1.bytes";
+  static constexpr std::string_view kMountainFile = "MountainCurve/Curve_World_S1.bytes";
+  static constexpr std::string_view kBorderFile = "CityBorderData/CityBorder_World_S1.bytes";
+
+  // Kept for the rest of the process; a file map sets them, a scene map sets MAP_SIZE only.
+  static inline float CeilSize[2] = {5.0f, 4.3258f};
+  static inline int dataSize = 10;
+  static inline int MAP_WIDTH = 0;
+  static inline int MAP_DEPTH = 0;
+  static inline int MAP_SIZE = 0;
+
+  // The file map from the bytes of the world, road, mountain-range and city-border files.
+  // Null, with one error line naming the file and offset, when any file is truncated or
+  // inconsistent. The world file's bytes are kept (moved, not copied) for lazy decoding.
+  static std::unique_ptr<Ground> Create(std::vector<uint8_t> mapdata, std::span<const uint8_t> roaddata,
+                                        std::span<const uint8_t> mountain, std::span<const uint8_t> cityborder);
+  // The scene map. Null for a null source.
+  static std::unique_ptr<Ground> Create(GroundData* groundData);
+
+  ~Ground();
+  Ground(const Ground&) = delete;
+  Ground& operator=(const Ground&) = delete;
+
+  // Destroys every created cell and clears the world buffer.
+  void Destroy();
+
+  GroundData* m_GroundData = nullptr;
+  float MAP_MAXSIZEX = 0;
+  float MAP_MAXSIZEZ = 0;
+  float MAP_MINSIZEX = 0;
+  float MAP_MINSIZEZ = 0;
+  int _lastrefreshIndex = 0;
+  int _refreshview = 0;
+
+  // --- cells ------------------------------------------------------------------------------
+  Tiled* GetTiledByPos(int x, int y);
+  Tiled* GetTiledByPos(const Pos& pos) { return GetTiledByPos(pos[0], pos[1]); }
+  Tiled* GetTiledByIndex(int idx);
+  // Never creates a cell.
+  Tiled* GetPresidentTiledByPos(int x, int y) const;
+  // Exactly "[int,int]"; any other text gives null.
+  Tiled* GetTiledByKey(std::string_view key);
+  // (1, 1, 1) when there is no such cell.
+  pf::Vec3 GetWorldPosByTiledPos(const Pos& pos);
+  std::string GetTiledBuildingNameByPos(int x, int y);
+
+  // --- records (file map) -------------------------------------------------------------------
+  // The decoded record of index (decoding it first); i32Index -1 for an index outside the map.
+  MapTileData GetTileData(int index);
+  bool IsDecoded(int index) const;
+  int TileInitNum() const { return _tileinitnum; }
+  pf::Vec3 GetTilePosition(int index) const;
+  // Decodes up to 201 records around the last terrain centre per call.
+  void UpdateTile();
+
+  int TiledPos2Index(int x, int y) const;
+  Pos Index2TiledPos(int index) const;
+  // Inside the map, per coordinate.
+  bool Contains(int x, int y) const;
+
+  // --- tables -------------------------------------------------------------------------------
+  bool IsMountainTile(int tileindex) const { return Bit(m_MountainOf, tileindex, 0) != 0; }
+  bool IsPathVaild(int gridindex) const { return Bit(_roadNodes, gridindex, false); }
+  bool IsCityBorder(int i32inder) const { return Bit(citybordernodes, i32inder, false); }
+  std::vector<int> GetAllCityRange() const;
+  std::vector<int> RegionBorder(int cityconfigid) const;
+  const std::vector<int>& RegionArea(int cityconfigid);
+  // Ranges holding any of the cells: key -> nodes.
+  std::map<int, const RangeNodes*> tryGetMountainRange(const std::vector<int>& cells);
+
+  // Region id -> map index of its centre.
+  std::unordered_map<int, int> citynodedic;
+  // A mountain cell's {mountain configuration id, map index of that mountain's centre}.
+  std::optional<std::array<int, 2>> mountaindic(int index) const;
+  // Range key -> nodes in curve order (distinct cells).
+  std::map<int, RangeNodes> mountainrange;
+  std::unordered_map<int, int> mountainCach;
+  // City id -> border cells in file order; cities in file order.
+  std::vector<std::pair<int, std::vector<int>>> cityborderdic;
+
+  // --- distances, angles, areas ---------------------------------------------------------------
+  // |dx| + |dy| of the offset coordinates.
+  static int GetTiledDistance(const Pos& one, const Pos& two);
+  static float GetAngle(pf::Vec3 a, pf::Vec3 b, pf::Vec3 dir);
+  static bool IsSameGroup(int64_t groupone, int64_t grouptwo) { return groupone > 0 && groupone == grouptwo; }
+  // Cells within hex distance radius, row by row; empty for radius <= 0.
+  std::vector<Tiled*> GetAreaTileds(const Pos& curPos, int radius);
+  // The same area, created cells only; radius 0 gives the centre.
+  std::vector<Tiled*> GetAreaPresidentTileds(const Pos& curPos, int radius) const;
+  // Map indices of the same area; -1 for a position outside the map.
+  std::vector<int> GetAreaTileds(int posx, int posy, int radius) const;
+  // Headings in whole degrees [0, 360) towards the neighbours held by another owner.
+  std::vector<int> GetAroundAngle(Tiled* tiled);
+  // Neighbours of a scene-map cell; empty for the file map.
+  std::vector<pf::Vec2> GetNeighbours(pf::Vec2 pos) const;
+
+  // --- routes -------------------------------------------------------------------------------
+  // path is the route's "path" JSON: corners [x, y]. A corner that is not two integers, lies
+  // outside the map or makes a leg longer than W + D cells ends the walk at the last good one.
+  std::vector<int> GetRouteNextTiledsPos(const Pos& curPos, const Json& path) const;
+  // Null path: nullopt.
+  std::optional<std::vector<Tiled*>> GetRouteNextTileds(const Pos& curPos, const Json& path);
+  std::optional<std::vector<Tiled*>> GetRouteTileds(const Pos& curPos, const Json& path);
+  static int GetRoutePos(const std::vector<Tiled*>& tileds, const Pos& curpos);
+
+  const std::vector<std::pair<int, int>>& neighboursEvenOffset() const { return m_EvenOffsets; }
+  const std::vector<std::pair<int, int>>& neighboursUnevenOffset() const { return m_UnevenOffsets; }
+
+ private:
+  Ground();
+  bool IsFileMap() const { return m_GroundData == nullptr; }
+  int RowLength() const;
+  int CellCount() const { return m_CellCount; }
+  void Decode(int index, MapTileData& out) const;
+  // Decodes the record once (counting it); out, when given, receives it.
+  void EnsureDecoded(int index, MapTileData* out = nullptr);
+  Tiled* CreateCell(int index);
+  // The corners of a route up to the first bad one.
+  std::vector<Pos> RouteCorners(const Pos& start, const Json& path) const;
+  void AreaPositions(const Pos& curPos, int radius, std::vector<Pos>& out) const;
+
+  template <class V, class T>
+  static T Bit(const V& v, int index, T none) {
+    return index >= 0 && static_cast<size_t>(index) < v.size() ? static_cast<T>(v[index]) : none;
+  }
+  std::unique_ptr<Tiled>* Slot(int index) const;
+
+  // Created cells, in pages of kPage slots allocated on first use.
+  static constexpr int kPageBits = 10;
+  static constexpr int kPage = 1 << kPageBits;
+  mutable std::vector<std::unique_ptr<std::array<std::unique_ptr<Tiled>, kPage>>> Tileds;
+  int m_CellCount = 0;
+  mutable ByteBuffer m_mapbuffer;
+  int m_Width = 0;
+  int m_Depth = 0;
+  // Per map index: 0 while not decoded, else 1 + the place of its "tiles" type in m_TidValues.
+  std::vector<uint16_t> m_TidSlot;
+  std::vector<int32_t> m_TidValues;
+  // Per map index: 0, or 1 + the mountain (m_Mountains) that holds the cell.
+  std::vector<int32_t> m_MountainOf;
+  std::vector<std::array<int, 2>> m_Mountains;  // {configuration id, centre}
+  std::vector<bool> _roadNodes;
+  std::vector<bool> citybordernodes;
+  std::unordered_map<int, size_t> m_BorderSlot;  // city id -> place in cityborderdic
+  int _tileinitnum = 0;
+  std::unordered_map<int, std::vector<int>> boderCatch;
+  std::vector<std::pair<int, int>> m_EvenOffsets;
+  std::vector<std::pair<int, int>> m_UnevenOffsets;
+};
+
+}  // namespace hm
