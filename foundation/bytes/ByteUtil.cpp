@@ -274,6 +274,25 @@ std::unique_ptr<ErlType> Run(Read read) {
   return term;
 }
 
+// A byte, int, string, byte array or long term; `sampleString` picks the string reader.
+std::unique_ptr<ErlType> AnalyseScalar(ByteBuffer& data, bool sampleString) {
+  switch (Peek(data)) {
+    case ErlByte::TAG:
+      return Run<ErlByte>([&](ErlByte& t) { return t.BytesRead(data); });
+    case ErlInt::TAG:
+      return Run<ErlInt>([&](ErlInt& t) { return t.BytesRead(data); });
+    case ErlString::TAG:
+      return Run<ErlString>(
+          [&](ErlString& t) { return sampleString ? t.SampleBytesRead(data) : t.BytesRead(data); });
+    case ErlByteArray::TAG:
+      return Run<ErlByteArray>([&](ErlByteArray& t) { return t.SimpleBytesRead(data); });
+    case ErlLong::TAG:
+      return Run<ErlLong>([&](ErlLong& t) { return t.BytesRead(data); });
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<ErlType> ByteUtil::AnalyseStructure(ByteBuffer& data) {
@@ -335,37 +354,11 @@ std::unique_ptr<ErlType> ByteUtil::AnalyseComplex(ByteBuffer& data, int depth) {
 }
 
 std::unique_ptr<ErlType> ByteUtil::AnalyseUnSample(ByteBuffer& data) {
-  switch (Peek(data)) {
-    case ErlByte::TAG:
-      return Run<ErlByte>([&](ErlByte& t) { return t.BytesRead(data); });
-    case ErlInt::TAG:
-      return Run<ErlInt>([&](ErlInt& t) { return t.BytesRead(data); });
-    case ErlString::TAG:
-      return Run<ErlString>([&](ErlString& t) { return t.SampleBytesRead(data); });
-    case ErlByteArray::TAG:
-      return Run<ErlByteArray>([&](ErlByteArray& t) { return t.SimpleBytesRead(data); });
-    case ErlLong::TAG:
-      return Run<ErlLong>([&](ErlLong& t) { return t.BytesRead(data); });
-    default:
-      return nullptr;
-  }
+  return AnalyseScalar(data, true);
 }
 
 std::unique_ptr<ErlType> ByteUtil::AnalyseSimple(ByteBuffer& data) {
-  switch (Peek(data)) {
-    case ErlByte::TAG:
-      return Run<ErlByte>([&](ErlByte& t) { return t.BytesRead(data); });
-    case ErlInt::TAG:
-      return Run<ErlInt>([&](ErlInt& t) { return t.BytesRead(data); });
-    case ErlString::TAG:
-      return Run<ErlString>([&](ErlString& t) { return t.BytesRead(data); });
-    case ErlByteArray::TAG:
-      return Run<ErlByteArray>([&](ErlByteArray& t) { return t.SimpleBytesRead(data); });
-    case ErlLong::TAG:
-      return Run<ErlLong>([&](ErlLong& t) { return t.BytesRead(data); });
-    default:
-      return nullptr;
-  }
+  return AnalyseScalar(data, false);
 }
 
 }  // namespace hm

@@ -9,22 +9,6 @@
 #include "foundation/bytes/ErlString.h"
 
 namespace hm {
-namespace {
-
-std::string JoinValues(const std::vector<std::unique_ptr<ErlType>>& items) {
-  std::string out;
-  bool first = true;
-  for (const auto& e : items) {
-    if (!e) continue;
-    if (!first) out.push_back(',');
-    first = false;
-    out += e->GetValueString();
-  }
-  return out;
-}
-
-}  // namespace
-
 ErlArray::ErlArray(int length) : _value(static_cast<size_t>(std::max(length, 0))) {}
 
 bool ErlArray::BytesRead(ByteBuffer& data) { return BytesRead(data, 0); }
@@ -34,16 +18,7 @@ bool ErlArray::BytesRead(ByteBuffer& data, int depth) {
     const int64_t n = _tag == TAG1 ? data.ReadUnsignedInt() : data.ReadUnsignedByte();
     // Every element takes at least one byte: a larger count is refused before allocating.
     if (n > data.bytesAvailable()) return FailRead(data, "ErlArray BytesRead, arity past the end");
-    _value.clear();
-    for (int64_t i = 0; i < n; ++i) {
-      auto e = ByteUtil::AnalyseStructure(data, depth + 1);
-      if (!e) {
-        // Nothing was taken, so every later element reads the same byte and is missing too.
-        _value.resize(static_cast<size_t>(n));
-        break;
-      }
-      _value.push_back(std::move(e));
-    }
+    ReadElements(data, n, depth, _value);
     return true;
   });
 }
@@ -61,13 +36,9 @@ bool ErlArray::BytesWrite(ByteBuffer& data) const {
     data.WriteByte(TAG1);
     data.WriteInt(static_cast<uint32_t>(_value.size()));
   }
-  for (const auto& e : _value) {
-    if (!e) {
-      data.WriteByte(ErlNullList::TAG);
-    } else if (!e->BytesWrite(data)) {
-      data.SetTop(start);
-      return false;
-    }
+  if (!WriteElements(data, _value)) {
+    data.SetTop(start);
+    return false;
   }
   return true;
 }

@@ -1,5 +1,7 @@
 #include "foundation/bytes/ErlList.h"
 
+#include <algorithm>
+
 #include "foundation/bytes/ByteBuffer.h"
 #include "foundation/bytes/ByteUtil.h"
 #include "foundation/bytes/ErlInt.h"
@@ -15,19 +17,9 @@ bool ErlList::BytesRead(ByteBuffer& data, int depth) {
     const int64_t n = data.ReadUnsignedInt();
     // Each element takes at least one byte, plus the tail byte.
     if (n + 1 > data.bytesAvailable()) return FailRead(data, "ErlList BytesRead, count past the end");
-    _value.clear();
-    isString = true;
-    for (int64_t i = 0; i < n; ++i) {
-      auto e = ByteUtil::AnalyseStructure(data, depth + 1);
-      if (!e) {
-        // Nothing was taken, so every later element reads the same byte and is missing too.
-        _value.resize(static_cast<size_t>(n));
-        isString = false;
-        break;
-      }
-      if (!dynamic_cast<const ErlInt*>(e.get())) isString = false;
-      _value.push_back(std::move(e));
-    }
+    ReadElements(data, n, depth, _value);
+    isString = std::all_of(_value.begin(), _value.end(),
+                           [](const auto& e) { return dynamic_cast<const ErlInt*>(e.get()) != nullptr; });
     data.ReadByte();  // tail
     return true;
   });
@@ -38,31 +30,16 @@ bool ErlList::BytesWrite(ByteBuffer& data) const {
   if (!_value.empty()) {
     data.WriteByte(TAG);
     data.WriteInt(static_cast<uint32_t>(_value.size()));
-    for (const auto& e : _value) {
-      if (!e) {
-        data.WriteByte(ErlNullList::TAG);
-      } else if (!e->BytesWrite(data)) {
-        data.SetTop(start);
-        return false;
-      }
+    if (!WriteElements(data, _value)) {
+      data.SetTop(start);
+      return false;
     }
   }
   data.WriteByte(ErlNullList::TAG);
   return true;
 }
 
-std::string ErlList::ElementList() const {
-  std::string out = "[";
-  bool first = true;
-  for (const auto& e : _value) {
-    if (!e) continue;
-    if (!first) out.push_back(',');
-    first = false;
-    out += e->GetValueString();
-  }
-  out.push_back(']');
-  return out;
-}
+std::string ErlList::ElementList() const { return "[" + JoinValues(_value) + "]"; }
 
 std::string ErlList::DecodedText() const {
   std::u16string units;

@@ -1,6 +1,8 @@
 #include "foundation/bytes/ErlType.h"
 
 #include "foundation/bytes/ByteBuffer.h"
+#include "foundation/bytes/ByteUtil.h"
+#include "foundation/bytes/ErlNullList.h"
 
 namespace hm {
 
@@ -40,6 +42,43 @@ std::string ErlType::Quote(std::string_view text) {
   std::string out = "\"";
   out.append(text);
   out.push_back('"');
+  return out;
+}
+
+void ErlType::ReadElements(ByteBuffer& data, int64_t n, int depth,
+                           std::vector<std::unique_ptr<ErlType>>& out) {
+  out.clear();
+  for (int64_t i = 0; i < n; ++i) {
+    auto e = ByteUtil::AnalyseStructure(data, depth + 1);
+    if (!e) {
+      // Nothing was taken, so every later element reads the same byte and is missing too.
+      out.resize(static_cast<size_t>(n));
+      return;
+    }
+    out.push_back(std::move(e));
+  }
+}
+
+bool ErlType::WriteElements(ByteBuffer& data, const std::vector<std::unique_ptr<ErlType>>& items) {
+  for (const auto& e : items) {
+    if (!e) {
+      data.WriteByte(ErlNullList::TAG);
+    } else if (!e->BytesWrite(data)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string ErlType::JoinValues(const std::vector<std::unique_ptr<ErlType>>& items) {
+  std::string out;
+  bool first = true;
+  for (const auto& e : items) {
+    if (!e) continue;
+    if (!first) out.push_back(',');
+    first = false;
+    out += e->GetValueString();
+  }
   return out;
 }
 

@@ -2,9 +2,12 @@
 // Base of the term classes. A term reads itself from and writes itself to a ByteBuffer and
 // renders itself as a short text. Reads return false and leave the read position where it was
 // when the tag does not match or the bytes are bad.
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hm {
 
@@ -35,6 +38,15 @@ class ErlType {
   static bool FailRead(ByteBuffer& data, std::string text);
   // "\"" + text + "\"".
   static std::string Quote(std::string_view text);
+
+  // Element runs of the compound terms. Reading stops at the first element that does not
+  // decode, leaving the remaining slots of the n empty.
+  static void ReadElements(ByteBuffer& data, int64_t n, int depth,
+                           std::vector<std::unique_ptr<ErlType>>& out);
+  // Each element, an empty slot as the nil tag; false at the first element that fails.
+  static bool WriteElements(ByteBuffer& data, const std::vector<std::unique_ptr<ErlType>>& items);
+  // The value texts of the filled slots, separated by ",".
+  static std::string JoinValues(const std::vector<std::unique_ptr<ErlType>>& items);
 };
 
 template <typename Body>

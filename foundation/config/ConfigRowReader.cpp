@@ -2,9 +2,7 @@
 
 namespace hm {
 
-namespace {
-
-bool ReadInt64(const ConfigJson& j, int64_t& out, std::string& err) {
+bool ConfigRowReader::Read(const ConfigJson& j, int64_t& out, std::string& err) {
   if (j.is_number_unsigned()) {
     auto u = j.get<uint64_t>();
     if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
@@ -22,11 +20,9 @@ bool ReadInt64(const ConfigJson& j, int64_t& out, std::string& err) {
   return false;
 }
 
-}  // namespace
-
 bool ConfigRowReader::Read(const ConfigJson& j, int32_t& out, std::string& err) {
   int64_t v = 0;
-  if (!ReadInt64(j, v, err)) return false;
+  if (!Read(j, v, err)) return false;
   if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
     err = "integer " + std::to_string(v) + " does not fit 32 bits";
     return false;

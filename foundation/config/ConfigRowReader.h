@@ -37,6 +37,7 @@ class ConfigRowReader {
 
   // One JSON value onto one field; false with a reason when the type does not fit.
   static bool Read(const ConfigJson& j, int32_t& out, std::string& err);
+  static bool Read(const ConfigJson& j, int64_t& out, std::string& err);
   static bool Read(const ConfigJson& j, float& out, std::string& err);
   static bool Read(const ConfigJson& j, double& out, std::string& err);
   static bool Read(const ConfigJson& j, std::string& out, std::string& err);

@@ -28,6 +28,51 @@ void LogBadValue(const char* where, std::string_view key, const std::string& err
   pf::Log::Error(pf::Cat(where, " Bad value for key:", key, " ", err));
 }
 
+// Reads `value` into `field`; the field keeps its value when the JSON does not convert.
+template <class T>
+bool ReadInto(const nlohmann::ordered_json& value, T& field, std::string& err) {
+  T parsed{};
+  if (!PlayerJson::Read(value, parsed, err)) return false;
+  field = std::move(parsed);
+  return true;
+}
+
+// Parses JSON text into `field`; logs and keeps the field when the text does not convert.
+template <class T>
+void ParseInto(std::string_view text, T& field, const char* where, const char* key) {
+  T parsed{};
+  std::string err;
+  if (!PlayerJson::ParseText(text, parsed, err)) {
+    LogBadValue(where, key, err);
+    return;
+  }
+  field = std::move(parsed);
+}
+
+// The cell key of a [column, row] payload; logs and gives nullopt for anything else.
+std::optional<std::string> CellKeyOf(const nlohmann::ordered_json& position, const char* where) {
+  const auto pos = PlayerJson::Position(position);
+  if (!pos) {
+    LogBadValue(where, "position", position.dump());
+    return std::nullopt;
+  }
+  return PlayerJson::CellKey((*pos)[0], (*pos)[1]);
+}
+
+// The troop a push updates; logs and gives null when the player has no such troop.
+Troop* TroopToUpdate(std::optional<PlayerMap<Troop>>& troops, std::string_view guid) {
+  const std::string key(guid);
+  if (!troops || !troops->ContainsKey(key)) {
+    pf::Log::Error(pf::Cat(kTroopMissing, guid));
+    return nullptr;
+  }
+  return &(*troops)[key];
+}
+
+const Hero* HeroOf(const std::optional<PlayerMap<Hero>>& heros, int64_t guid) {
+  return heros ? heros->TryGetValue(std::to_string(guid)) : nullptr;
+}
+
 }  // namespace
 
 // --- Lifecycle ---------------------------------------------------------------------------
@@ -133,13 +178,11 @@ void MainPlayer::UpdatePlayerData(const Json& jsonData) {
   auto read = [&](const char* key, auto& field) -> bool {
     auto it = jsonData.find(key);
     if (it == jsonData.end()) return false;
-    std::remove_reference_t<decltype(field)> value{};
     std::string err;
-    if (!PlayerJson::Read(*it, value, err)) {
+    if (!ReadInto(*it, field, err)) {
       LogBadValue(where, key, err);
       return false;
     }
-    field = std::move(value);
     return true;
   };
   if (read("points", points)) Fire(PointsChangedArgs::Create());
@@ -183,17 +226,12 @@ void MainPlayer::UpdateAvatarData(std::string_view key, std::string_view value) 
   constexpr const char* where = "[MainPlayer.UpdateAvatarData]";
   const Json json = Json::parse(value, nullptr, false);
   auto parse = [&](auto& field) {
-    std::remove_reference_t<decltype(field)> parsed{};
     std::string err;
     if (json.is_discarded()) {
       LogBadValue(where, key, "not JSON text");
-      return;
-    }
-    if (!PlayerJson::Read(json, parsed, err)) {
+    } else if (!ReadInto(json, field, err)) {
       LogBadValue(where, key, err);
-      return;
     }
-    field = std::move(parsed);
   };
   auto number = [&](auto& field) {
     const auto parsed = PlayerJson::LongFromString(value);
@@ -299,35 +337,15 @@ void MainPlayer::UpdatePoints(std::string_view pointName, int32_t curValue) {
 }
 
 void MainPlayer::UpdateTutorial(std::string_view kJson) {
-  std::optional<std::vector<int32_t>> parsed;
-  std::string err;
-  if (!PlayerJson::ParseText(kJson, parsed, err)) {
-    LogBadValue("[MainPlayer.UpdateTutorial]", "tutorial", err);
-    return;
-  }
-  tutorial = std::move(parsed);
+  ParseInto(kJson, tutorial, "[MainPlayer.UpdateTutorial]", "tutorial");
 }
 
 void MainPlayer::UpdateBuildingEdifice(std::string_view kJson) {
-  if (kJson.empty()) return;
-  std::optional<std::vector<int32_t>> parsed;
-  std::string err;
-  if (!PlayerJson::ParseText(kJson, parsed, err)) {
-    LogBadValue("[MainPlayer.UpdateBuildingEdifice]", "edifice", err);
-    return;
-  }
-  buildings.edifice = std::move(parsed);
+  if (!kJson.empty()) ParseInto(kJson, buildings.edifice, "[MainPlayer.UpdateBuildingEdifice]", "edifice");
 }
 
 void MainPlayer::UpdateBuildingQueue(std::string_view kJson) {
-  if (kJson.empty()) return;
-  std::optional<PlayerMap<int64_t>> parsed;
-  std::string err;
-  if (!PlayerJson::ParseText(kJson, parsed, err)) {
-    LogBadValue("[MainPlayer.UpdateBuildingQueue]", "queue", err);
-    return;
-  }
-  buildings.queue = std::move(parsed);
+  if (!kJson.empty()) ParseInto(kJson, buildings.queue, "[MainPlayer.UpdateBuildingQueue]", "queue");
 }
 
 const BuildingsConfig* MainPlayer::GetBuildConfig(CityBuildType eType) const {
@@ -394,17 +412,14 @@ void MainPlayer::OnTroopChanged(void*, pf::BaseEventArgs& e) {
 }
 
 void MainPlayer::UpdateTroop(std::string_view troop_guid, const Json& data) {
-  const std::string guidKey(troop_guid);
-  if (!troops || !troops->ContainsKey(guidKey)) {
-    pf::Log::Error(pf::Cat(kTroopMissing, troop_guid));
-    return;
-  }
+  Troop* found = TroopToUpdate(troops, troop_guid);
+  if (found == nullptr) return;
   constexpr const char* where = "[MainPlayer.UpdateTroop]";
   if (!data.is_object()) {
     LogBadValue(where, troop_guid, "the troop data is not an object");
     return;
   }
-  Troop& troop = (*troops)[guidKey];
+  Troop& troop = *found;
   PlayerJsonScalars::Copy(data, troop);
 
   for (auto it = data.begin(); it != data.end(); ++it) {
@@ -413,11 +428,7 @@ void MainPlayer::UpdateTroop(std::string_view troop_guid, const Json& data) {
     if (key.empty() || value.is_null()) continue;
     std::string err;
     bool ok = true;
-    auto read = [&](auto& field) {
-      std::remove_reference_t<decltype(field)> parsed{};
-      ok = PlayerJson::Read(value, parsed, err);
-      if (ok) field = std::move(parsed);
-    };
+    auto read = [&](auto& field) { ok = ReadInto(value, field, err); };
     auto position = [&](std::optional<std::vector<int32_t>>& field) {
       std::vector<int32_t> pos;
       ok = PlayerJson::Read(value, pos, err);
@@ -495,17 +506,14 @@ void MainPlayer::OnDynamicUnits(void*, pf::BaseEventArgs& e) {
 }
 
 void MainPlayer::UpdateTroopPos(std::string_view troop_guid, const Json& data) {
-  const std::string guidKey(troop_guid);
-  if (!troops || !troops->ContainsKey(guidKey)) {
-    pf::Log::Error(pf::Cat(kTroopMissing, troop_guid));
-    return;
-  }
+  Troop* found = TroopToUpdate(troops, troop_guid);
+  if (found == nullptr) return;
   constexpr const char* where = "[MainPlayer.UpdateTroopPos]";
   if (!data.is_object()) {
     LogBadValue(where, troop_guid, "the unit data is not an object");
     return;
   }
-  Troop& troop = (*troops)[guidKey];
+  Troop& troop = *found;
   if (auto it = data.find("cur_pos"); it != data.end()) {
     if (auto pos = PlayerJson::Position(*it)) {
       troop.cur_pos = std::move(pos);
@@ -523,13 +531,8 @@ void MainPlayer::UpdateTroopPos(std::string_view troop_guid, const Json& data) {
     troop.deploy_pos.reset();
   }
   if (auto it = data.find("morale"); it != data.end()) {
-    Morale parsed;
     std::string err;
-    if (PlayerJson::Read(*it, parsed, err)) {
-      troop.morale = parsed;
-    } else {
-      LogBadValue(where, "morale", err);
-    }
+    if (!ReadInto(*it, troop.morale, err)) LogBadValue(where, "morale", err);
   }
   if (auto it = data.find("route"); it != data.end() && !it->is_null()) {
     troop.route = *it;
@@ -548,12 +551,9 @@ void MainPlayer::UpdateTroopPos(std::string_view troop_guid, const Json& data) {
 }
 
 void MainPlayer::UpdateTroopPos(std::string_view troop_guid, const std::vector<int32_t>& data) {
-  const std::string guidKey(troop_guid);
-  if (!troops || !troops->ContainsKey(guidKey)) {
-    pf::Log::Error(pf::Cat(kTroopMissing, troop_guid));
-    return;
-  }
-  (*troops)[guidKey].cur_pos = data;
+  Troop* troop = TroopToUpdate(troops, troop_guid);
+  if (troop == nullptr) return;
+  troop->cur_pos = data;
   Fire(TroopChangedArgs::Create(UT_Helper::ParseLong(troop_guid)));
 }
 
@@ -613,7 +613,8 @@ int32_t MainPlayer::GetTroopPower(int64_t guid) const {
 
 namespace {
 
-int32_t SumSlots(const Troop* troop, int32_t TroopHero::*field) {
+template <class F>
+int32_t SumSlots(const Troop* troop, F TroopHero::*field) {
   if (troop == nullptr || troop->aid <= 0 || !troop->heros || troop->heros->empty()) return 0;
   int64_t sum = 0;
   for (const auto& slot : *troop->heros)
@@ -633,13 +634,7 @@ int32_t MainPlayer::GetTroopTotalHP(int64_t guid, const Troop* troop) const {
 }
 
 int32_t MainPlayer::GetTroopHurtHP(int64_t guid) const {
-  const Troop* troop = GetTroop(guid);
-  if (troop == nullptr || troop->aid <= 0 || !troop->heros) return 0;
-  int64_t sum = 0;
-  for (const auto& slot : *troop->heros)
-    if (slot) sum += slot->hurt_val;
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return SumSlots(GetTroop(guid), &TroopHero::hurt_val);
 }
 
 bool MainPlayer::IsTroopHurt(int64_t troop_guid, bool bLeaderHurt) const {
@@ -653,7 +648,7 @@ bool MainPlayer::IsTroopHurt(std::string_view troop_guid, bool bLeaderHurt) cons
   for (size_t i = bLeaderHurt ? 0 : 1; i < troop->heros->size(); ++i) {
     const auto& slot = (*troop->heros)[i];
     if (!slot) continue;
-    const Hero* hero = heros ? heros->TryGetValue(std::to_string(slot->guid)) : nullptr;
+    const Hero* hero = HeroOf(heros, slot->guid);
     if (hero == nullptr) continue;
     if (hero->hurt_end_time >= 1000 && now < hero->hurt_end_time / 1000) return true;
   }
@@ -666,7 +661,7 @@ int64_t MainPlayer::GetTroopHurtTime(std::string_view troop_guid) const {
   int64_t latest = 0;
   for (const auto& slot : *troop->heros) {
     if (!slot) continue;
-    const Hero* hero = heros ? heros->TryGetValue(std::to_string(slot->guid)) : nullptr;
+    const Hero* hero = HeroOf(heros, slot->guid);
     if (hero != nullptr) latest = std::max(latest, hero->hurt_end_time / 1000);
   }
   return latest;
@@ -686,7 +681,7 @@ bool MainPlayer::IsTroopPowerLimit(std::string_view troop_guid) const {
   const int32_t threshold = MarchPowerThreshold();
   for (const auto& slot : *troop->heros) {
     if (!slot) continue;
-    const Hero* hero = heros ? heros->TryGetValue(std::to_string(slot->guid)) : nullptr;
+    const Hero* hero = HeroOf(heros, slot->guid);
     if (hero != nullptr && hero->power < threshold) return true;
   }
   return false;
@@ -698,7 +693,7 @@ int64_t MainPlayer::IsTroopRecover(std::string_view troop_guid) const {
   int64_t latest = 0;
   for (const auto& slot : *troop->heros) {
     if (!slot) continue;
-    const Hero* hero = heros ? heros->TryGetValue(std::to_string(slot->guid)) : nullptr;
+    const Hero* hero = HeroOf(heros, slot->guid);
     if (hero != nullptr && hero->wild_add) latest = std::max(latest, hero->wild_add->end_ts);
   }
   return latest;
@@ -796,12 +791,7 @@ void MainPlayer::GridChanged(const Json& jsonData) {
   constexpr const char* where = "[MainPlayer.GridChanged]";
   if (jsonData.is_array()) {
     for (const Json& element : jsonData) {
-      const auto pos = PlayerJson::Position(element);
-      if (!pos) {
-        LogBadValue(where, "position", element.dump());
-        continue;
-      }
-      grids.Remove(PlayerJson::CellKey((*pos)[0], (*pos)[1]));
+      if (const auto key = CellKeyOf(element, where)) grids.Remove(*key);
     }
     return;
   }
@@ -837,11 +827,8 @@ void MainPlayer::OnAddMark(void*, pf::BaseEventArgs& e) {
   constexpr const char* where = "[MainPlayer.OnAddMark]";
   const Json* position = PayloadItem(e, 0);
   if (position == nullptr) return;
-  const auto pos = PlayerJson::Position(*position);
-  if (!pos) {
-    LogBadValue(where, "position", position->dump());
-    return;
-  }
+  const auto key = CellKeyOf(*position, where);
+  if (!key) return;
   MapMark mark;
   const Json* markJson = PayloadItem(e, 1);
   std::string err;
@@ -850,17 +837,13 @@ void MainPlayer::OnAddMark(void*, pf::BaseEventArgs& e) {
     return;
   }
   // A second mark on the same cell replaces the first.
-  map_mark[PlayerJson::CellKey((*pos)[0], (*pos)[1])] = std::move(mark);
+  map_mark[*key] = std::move(mark);
   Fire(MapMaskChangedArgs::Create());
 }
 
 void MainPlayer::OnDelMark(void*, pf::BaseEventArgs& e) {
   if (const Json* position = PayloadItem(e, 0)) {
-    if (const auto pos = PlayerJson::Position(*position)) {
-      map_mark.Remove(PlayerJson::CellKey((*pos)[0], (*pos)[1]));
-    } else {
-      LogBadValue("[MainPlayer.OnDelMark]", "position", position->dump());
-    }
+    if (const auto key = CellKeyOf(*position, "[MainPlayer.OnDelMark]")) map_mark.Remove(*key);
   }
   Fire(MapMaskChangedArgs::Create());
 }
@@ -869,12 +852,9 @@ void MainPlayer::OnSetGroupMark(void*, pf::BaseEventArgs& e) {
   constexpr const char* where = "[MainPlayer.OnSetGroupMark]";
   const Json* position = PayloadItem(e, 0);
   if (position == nullptr) return;
-  const auto pos = PlayerJson::Position(*position);
-  if (!pos) {
-    LogBadValue(where, "position", position->dump());
-    return;
-  }
-  const std::string key = PlayerJson::CellKey((*pos)[0], (*pos)[1]);
+  const auto cell = CellKeyOf(*position, where);
+  if (!cell) return;
+  const std::string& key = *cell;
   auto text = [&](size_t index) -> std::string {
     const Json* item = PayloadItem(e, index);
     return item != nullptr ? PlayerJson::Text(*item) : std::string();
@@ -911,12 +891,9 @@ void MainPlayer::OnSetGroupMark(void*, pf::BaseEventArgs& e) {
 void MainPlayer::OnDelGroupMark(void*, pf::BaseEventArgs& e) {
   const Json* position = PayloadItem(e, 0);
   if (position == nullptr) return;
-  const auto pos = PlayerJson::Position(*position);
-  if (!pos) {
-    LogBadValue("[MainPlayer.OnDelGroupMark]", "position", position->dump());
-    return;
-  }
-  group_mark.Remove(PlayerJson::CellKey((*pos)[0], (*pos)[1]));
+  const auto key = CellKeyOf(*position, "[MainPlayer.OnDelGroupMark]");
+  if (!key) return;
+  group_mark.Remove(*key);
   Fire(MapMaskChangedArgs::Create());
 }
 
@@ -972,11 +949,7 @@ void MainPlayer::UpdateHero(std::string_view hero_guid, const Json& data) {
     }
     std::string err;
     bool ok = true;
-    auto read = [&](auto& field) {
-      std::remove_reference_t<decltype(field)> parsed{};
-      ok = PlayerJson::Read(value, parsed, err);
-      if (ok) field = std::move(parsed);
-    };
+    auto read = [&](auto& field) { ok = ReadInto(value, field, err); };
     if (key == "attr") {
       read(hero.attr);
     } else if (key == "skills") {
@@ -995,9 +968,7 @@ void MainPlayer::UpdateHero(std::string_view hero_guid, const Json& data) {
                                               : &hero.hp;
       read(*field);
     } else if (key == "wild_add") {
-      WildAdd parsed;
-      ok = PlayerJson::Read(value, parsed, err);
-      if (ok) hero.wild_add = std::move(parsed);
+      read(hero.wild_add);
     } else if (const auto number = PlayerJson::LongFromString(value.dump())) {
       hero.SetLong(key, *number);
     } else {
@@ -1086,14 +1057,17 @@ void RemoveFromBag(std::optional<PlayerMap<V>>& bag, const PlayerMap<V>& map) {
   for (const auto& [key, value] : map) bag->Remove(key);
 }
 
-// Keys of a loss payload; the values are not used.
-bool LostKeys(const nlohmann::ordered_json& json, std::vector<std::string>& keys, const char* where) {
+// Removes the keys of a loss payload from the bag (the values are not used); false when the
+// payload is not an object, names nothing or there is no bag.
+template <class V>
+bool RemoveLost(std::optional<PlayerMap<V>>& bag, const nlohmann::ordered_json& json, const char* where) {
   if (!json.is_object()) {
     pf::Log::Error(pf::Cat(where, " The data is not an object."));
     return false;
   }
-  for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
-  return !keys.empty();
+  if (json.empty() || !bag) return false;
+  for (auto it = json.begin(); it != json.end(); ++it) bag->Remove(it.key());
+  return true;
 }
 
 }  // namespace
@@ -1119,17 +1093,11 @@ bool MainPlayer::PlayerBackpackEquipUpdate(const Json& jsonData) {
 }
 
 bool MainPlayer::PlayerBackpackItemLost(const Json& jsonData) {
-  std::vector<std::string> keys;
-  if (!LostKeys(jsonData, keys, "[MainPlayer.PlayerBackpackItemLost]") || !bag) return false;
-  for (const auto& key : keys) bag->Remove(key);
-  return true;
+  return RemoveLost(bag, jsonData, "[MainPlayer.PlayerBackpackItemLost]");
 }
 
 bool MainPlayer::PlayerBackpackEquipLost(const Json& jsonData) {
-  std::vector<std::string> keys;
-  if (!LostKeys(jsonData, keys, "[MainPlayer.PlayerBackpackEquipLost]") || !equip_bag) return false;
-  for (const auto& key : keys) equip_bag->Remove(key);
-  return true;
+  return RemoveLost(equip_bag, jsonData, "[MainPlayer.PlayerBackpackEquipLost]");
 }
 
 void MainPlayer::UpdateBackpackSkill(const Json& jsonData) {

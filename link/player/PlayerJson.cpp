@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/config/ConfigRowReader.h"
+
 namespace hm {
 
 namespace {
@@ -26,18 +28,7 @@ bool PlayerJson::Fail(std::string& err, const char* expected, const Json& got) {
 
 bool PlayerJson::Read(const Json& j, int32_t& out, std::string& err) {
   int64_t wide = 0;
-  if (j.is_number_unsigned()) {
-    const uint64_t u = j.get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-      err = "integer out of range";
-      return false;
-    }
-    wide = static_cast<int64_t>(u);
-  } else if (j.is_number_integer()) {
-    wide = j.get<int64_t>();
-  } else {
-    return Fail(err, "an integer", j);
-  }
+  if (!Read(j, wide, err)) return false;
   if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max()) {
     err = "integer out of range";
     return false;
@@ -47,20 +38,7 @@ bool PlayerJson::Read(const Json& j, int32_t& out, std::string& err) {
 }
 
 bool PlayerJson::Read(const Json& j, int64_t& out, std::string& err) {
-  if (j.is_number_unsigned()) {
-    const uint64_t u = j.get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-      err = "integer out of range";
-      return false;
-    }
-    out = static_cast<int64_t>(u);
-    return true;
-  }
-  if (j.is_number_integer()) {
-    out = j.get<int64_t>();
-    return true;
-  }
-  return Fail(err, "an integer", j);
+  return ConfigRowReader::Read(j, out, err);
 }
 
 bool PlayerJson::Read(const Json& j, float& out, std::string& err) {
@@ -81,13 +59,7 @@ bool PlayerJson::Read(const Json& j, bool& out, std::string& err) {
 }
 
 bool PlayerJson::Read(const Json& j, std::string& out, std::string& err) {
-  if (j.is_null()) {
-    out.clear();
-    return true;
-  }
-  if (!j.is_string()) return Fail(err, "a text", j);
-  out = j.get<std::string>();
-  return true;
+  return ConfigRowReader::Read(j, out, err);
 }
 
 bool PlayerJson::Read(const Json& j, Json& out, std::string&) {

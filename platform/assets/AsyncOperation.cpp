@@ -19,44 +19,36 @@ float AsyncOperation::percent() const {
 void AsyncOperation::Succeed(std::any result) {
   if (done()) return;
   result_ = std::move(result);
-  status_ = AsyncOperationStatus::Succeeded;
-  auto callbacks = std::move(callbacks_);
-  callbacks_.clear();
-  AsyncOperationHandle self(shared_from_this());
-  for (auto& cb : callbacks) {
-    try {
-      cb(self);
-    } catch (const std::exception& e) {
-      Log::Error(Cat("[AsyncOperation] Completion callback of ", name_, " threw: ", e.what()));
-    }
-  }
+  Complete(AsyncOperationStatus::Succeeded);
 }
 
 void AsyncOperation::Fail(std::string error, std::any result) {
   if (done()) return;
   result_ = std::move(result);
   error_ = std::move(error);
-  status_ = AsyncOperationStatus::Failed;
+  Complete(AsyncOperationStatus::Failed);
+}
+
+void AsyncOperation::Complete(AsyncOperationStatus status) {
+  status_ = status;
   auto callbacks = std::move(callbacks_);
   callbacks_.clear();
   AsyncOperationHandle self(shared_from_this());
-  for (auto& cb : callbacks) {
-    try {
-      cb(self);
-    } catch (const std::exception& e) {
-      Log::Error(Cat("[AsyncOperation] Completion callback of ", name_, " threw: ", e.what()));
-    }
+  for (auto& cb : callbacks) Invoke(cb, self);
+}
+
+void AsyncOperation::Invoke(const Callback& cb, const AsyncOperationHandle& self) {
+  try {
+    cb(self);
+  } catch (const std::exception& e) {
+    Log::Error(Cat("[AsyncOperation] Completion callback of ", name_, " threw: ", e.what()));
   }
 }
 
 void AsyncOperation::AddCallback(Callback cb) {
   if (!cb) return;
   if (done()) {
-    try {
-      cb(AsyncOperationHandle(shared_from_this()));
-    } catch (const std::exception& e) {
-      Log::Error(Cat("[AsyncOperation] Completion callback of ", name_, " threw: ", e.what()));
-    }
+    Invoke(cb, AsyncOperationHandle(shared_from_this()));
     return;
   }
   callbacks_.push_back(std::move(cb));

@@ -59,6 +59,10 @@ class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
 
  private:
   void RunStep();
+  // Sets the final status and runs the queued callbacks once.
+  void Complete(AsyncOperationStatus status);
+  // Runs one callback; an exception is logged, not passed on.
+  void Invoke(const Callback& cb, const AsyncOperationHandle& self);
 
   std::string name_;
   AsyncOperationStatus status_ = AsyncOperationStatus::None;

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include "platform/core/Log.h"
+#include "platform/network/CurlSetup.h"
 
 namespace pf {
 namespace {
@@ -31,17 +32,12 @@ int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
   return 0;
 }
 
-void GlobalInit() {
-  static bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-  (void)done;
-}
-
 }  // namespace
 
 CurlHttpFetcher::CurlHttpFetcher() : CurlHttpFetcher(Options{}) {}
 
 CurlHttpFetcher::CurlHttpFetcher(Options options) : options_(options) {
-  GlobalInit();
+  CurlSetup::GlobalInit();
   worker_ = std::thread([this] { Run(); });
 }
 
@@ -104,16 +100,7 @@ HttpResponse CurlHttpFetcher::Fetch(const Job& job) {
     return r;
   }
   Transfer t{&job.progress, {}, options_.maxBodyBytes};
-  curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-#if LIBCURL_VERSION_NUM >= 0x075500
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-#else
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
-#endif
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  CurlSetup::Apply(curl, job.url.c_str(), "http,https");
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, options_.timeoutSeconds);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnWrite);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);

@@ -25,7 +25,8 @@ class HttpFetcher {
   // Starts a GET. `progress` may be empty. `done` is called exactly once.
   virtual void Get(std::string url, Progress progress, Done done) = 0;
 
-  // https to any host; plain http only to loopback hosts (localhost, 127.0.0.0/8, [::1]).
+  // https to any host; plain http only to loopback hosts (localhost, 127.0.0.0/8, [::1]), by
+  // the same rules as WebRequest::IsAllowedUrl.
   static bool IsAllowedUrl(std::string_view url);
   // True for "http://" and "https://" locations (as opposed to content keys).
   static bool IsUrl(std::string_view location);

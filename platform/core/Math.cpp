@@ -65,39 +65,49 @@ float Mathf::SmoothDamp(float current, float target, float& velocity, float smoo
 
 // Vec2 -------------------------------------------------------------------------------------
 
-Vec2 Vec2::normalized() const {
-  float m = magnitude();
-  return m > 1e-5f ? *this / m : zero();
+namespace {
+
+// The vector operations that read the same for Vec2 and Vec3.
+template <typename V>
+V NormalizedOf(V v) {
+  float m = v.magnitude();
+  return m > 1e-5f ? v / m : V::zero();
 }
+
+template <typename V>
+V MoveTowardsOf(V current, V target, float maxDelta) {
+  V d = target - current;
+  float m = d.magnitude();
+  if (m <= maxDelta || m == 0.0f) return target;
+  return current + d / m * maxDelta;
+}
+
+template <typename V>
+float AngleOf(V from, V to) {
+  float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+  if (denom < 1e-15f) return 0.0f;
+  return std::acos(Mathf::Clamp(V::Dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+}
+
+}  // namespace
+
+Vec2 Vec2::normalized() const { return NormalizedOf(*this); }
 float Vec2::Distance(Vec2 a, Vec2 b) { return (a - b).magnitude(); }
 Vec2 Vec2::Lerp(Vec2 a, Vec2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 Vec2 Vec2::LerpUnclamped(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 Vec2 Vec2::MoveTowards(Vec2 current, Vec2 target, float maxDelta) {
-  Vec2 d = target - current;
-  float m = d.magnitude();
-  if (m <= maxDelta || m == 0.0f) return target;
-  return current + d / m * maxDelta;
+  return MoveTowardsOf(current, target, maxDelta);
 }
-float Vec2::Angle(Vec2 from, Vec2 to) {
-  float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
-  if (denom < 1e-15f) return 0.0f;
-  return std::acos(Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
-}
+float Vec2::Angle(Vec2 from, Vec2 to) { return AngleOf(from, to); }
 
 // Vec3 -------------------------------------------------------------------------------------
 
-Vec3 Vec3::normalized() const {
-  float m = magnitude();
-  return m > 1e-5f ? *this / m : zero();
-}
+Vec3 Vec3::normalized() const { return NormalizedOf(*this); }
 float Vec3::Distance(Vec3 a, Vec3 b) { return (a - b).magnitude(); }
 Vec3 Vec3::Lerp(Vec3 a, Vec3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 Vec3 Vec3::LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 Vec3 Vec3::MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
-  Vec3 d = target - current;
-  float m = d.magnitude();
-  if (m <= maxDelta || m == 0.0f) return target;
-  return current + d / m * maxDelta;
+  return MoveTowardsOf(current, target, maxDelta);
 }
 Vec3 Vec3::Project(Vec3 v, Vec3 onNormal) {
   float sq = onNormal.sqrMagnitude();
@@ -110,11 +120,7 @@ Vec3 Vec3::ClampMagnitude(Vec3 v, float maxLength) {
   if (sq > maxLength * maxLength) return v / std::sqrt(sq) * maxLength;
   return v;
 }
-float Vec3::Angle(Vec3 from, Vec3 to) {
-  float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
-  if (denom < 1e-15f) return 0.0f;
-  return std::acos(Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
-}
+float Vec3::Angle(Vec3 from, Vec3 to) { return AngleOf(from, to); }
 float Vec3::SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
   float a = Angle(from, to);
   return Dot(axis, Cross(from, to)) < 0.0f ? -a : a;

@@ -17,6 +17,23 @@ bool Contains(const std::vector<std::string>& list, std::string_view name) {
   return std::find(list.begin(), list.end(), name) != list.end();
 }
 
+// Logs and gives false for an empty name or a scene being loaded or unloaded.
+bool IsSettled(const SceneComponent& scenes, const std::string& sceneAssetName) {
+  if (sceneAssetName.empty()) {
+    Log::Error("Scene asset name is invalid.");
+    return false;
+  }
+  if (scenes.SceneIsUnloading(sceneAssetName)) {
+    Log::Error(Cat("Scene asset '", sceneAssetName, "' is being unloaded."));
+    return false;
+  }
+  if (scenes.SceneIsLoading(sceneAssetName)) {
+    Log::Error(Cat("Scene asset '", sceneAssetName, "' is being loaded."));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string SceneComponent::GetSceneName(std::string_view sceneAssetName) {
@@ -24,18 +41,7 @@ std::string SceneComponent::GetSceneName(std::string_view sceneAssetName) {
 }
 
 void SceneComponent::LoadScene(const std::string& sceneAssetName, int priority, std::any userData) {
-  if (sceneAssetName.empty()) {
-    Log::Error("Scene asset name is invalid.");
-    return;
-  }
-  if (SceneIsUnloading(sceneAssetName)) {
-    Log::Error(Cat("Scene asset '", sceneAssetName, "' is being unloaded."));
-    return;
-  }
-  if (SceneIsLoading(sceneAssetName)) {
-    Log::Error(Cat("Scene asset '", sceneAssetName, "' is being loaded."));
-    return;
-  }
+  if (!IsSettled(*this, sceneAssetName)) return;
   if (SceneIsLoaded(sceneAssetName)) {
     Log::Error(Cat("Scene asset '", sceneAssetName, "' is already loaded."));
     return;
@@ -65,18 +71,7 @@ void SceneComponent::LoadScene(const std::string& sceneAssetName, int priority, 
 }
 
 void SceneComponent::UnloadScene(const std::string& sceneAssetName, std::any userData) {
-  if (sceneAssetName.empty()) {
-    Log::Error("Scene asset name is invalid.");
-    return;
-  }
-  if (SceneIsUnloading(sceneAssetName)) {
-    Log::Error(Cat("Scene asset '", sceneAssetName, "' is being unloaded."));
-    return;
-  }
-  if (SceneIsLoading(sceneAssetName)) {
-    Log::Error(Cat("Scene asset '", sceneAssetName, "' is being loaded."));
-    return;
-  }
+  if (!IsSettled(*this, sceneAssetName)) return;
   if (!SceneIsLoaded(sceneAssetName)) {
     Log::Error(Cat("Scene asset '", sceneAssetName, "' is not loaded yet."));
     return;

@@ -108,38 +108,39 @@ void UIComponent::Present(int serialId, UIFormLogic* form, UIGroup* group, const
   FireEvent(this, OpenUIFormSuccessEventArgs::Create(serialId, asset, group->Name(), userData));
 }
 
+void UIComponent::SetCovered(UIFormLogic& form, bool covered) {
+  if (form.m_bCovered == covered) return;
+  form.m_bCovered = covered;
+  if (covered) {
+    form.OnCover();
+  } else {
+    form.OnReveal();
+  }
+}
+
+void UIComponent::SetPaused(UIFormLogic& form, bool paused) {
+  if (form.m_bPaused == paused) return;
+  form.m_bPaused = paused;
+  if (paused) {
+    form.OnPause();
+  } else {
+    form.OnResume();
+  }
+}
+
 void UIComponent::Refresh(UIGroup& group) {
   bool pause = group.m_bPause;
   bool cover = false;
   int depth = static_cast<int>(group.m_Forms.size());
   for (UIFormLogic* form : std::vector<UIFormLogic*>(group.m_Forms)) {
     if (pause) {
-      if (!form->m_bCovered) {
-        form->m_bCovered = true;
-        form->OnCover();
-      }
-      if (!form->m_bPaused) {
-        form->m_bPaused = true;
-        form->OnPause();
-      }
+      SetCovered(*form, true);
+      SetPaused(*form, true);
     } else {
-      if (form->m_bPaused) {
-        form->m_bPaused = false;
-        form->OnResume();
-      }
+      SetPaused(*form, false);
       if (form->m_bPauseCovered) pause = true;
-      if (cover) {
-        if (!form->m_bCovered) {
-          form->m_bCovered = true;
-          form->OnCover();
-        }
-      } else {
-        if (form->m_bCovered) {
-          form->m_bCovered = false;
-          form->OnReveal();
-        }
-        cover = true;
-      }
+      SetCovered(*form, cover);
+      cover = true;
     }
     if (form->m_iDepthInGroup != depth) {
       form->m_iDepthInGroup = depth;
@@ -171,14 +172,8 @@ void UIComponent::InternalClose(UIFormLogic* form, bool isShutdown, const std::a
   UIGroup* group = form->m_pGroup;
   m_Forms.erase(form->m_iSerialId);
   if (group != nullptr) std::erase(group->m_Forms, form);
-  if (!form->m_bCovered) {
-    form->m_bCovered = true;
-    form->OnCover();
-  }
-  if (!form->m_bPaused) {
-    form->m_bPaused = true;
-    form->OnPause();
-  }
+  SetCovered(*form, true);
+  SetPaused(*form, true);
   form->OnClose(isShutdown, userData);
   form->m_bAvailable = false;
   form->m_bVisible = false;

@@ -68,6 +68,9 @@ class UIComponent : public FrameworkComponent {
                const std::any& userData);
   void InternalClose(UIFormLogic* form, bool isShutdown, const std::any& userData);
   void Refresh(UIGroup& group);
+  // Set the flag and call OnCover/OnReveal or OnPause/OnResume, only on a change.
+  static void SetCovered(UIFormLogic& form, bool covered);
+  static void SetPaused(UIFormLogic& form, bool paused);
   void Step(float elapseSeconds, float realElapseSeconds);
 
   std::vector<std::unique_ptr<UIGroup>> m_Groups;

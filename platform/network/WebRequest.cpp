@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
+#include "platform/network/CurlSetup.h"
 
 namespace pf {
 
@@ -60,7 +61,7 @@ class WebRequestWorker {
 
  private:
   WebRequestWorker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    CurlSetup::GlobalInit();
     m_pMulti = curl_multi_init();
     if (m_pMulti == nullptr) {
       Log::Error("[WebRequest] curl_multi_init failed.");
@@ -296,12 +297,7 @@ bool WebRequest::SendWebRequest(Completed onCompleted) {
     return true;
   }
   CURL* c = t->easy;
-  curl_easy_setopt(c, CURLOPT_URL, m_Url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, scheme.c_str());
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  CurlSetup::Apply(c, m_Url.c_str(), scheme.c_str());
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, t->errbuf);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnWrite);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, t.get());

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/entry/GameEntry.h"
+#include "foundation/entry/tests/ServicesFixture.h"
 #include "foundation/gfx/GfxComponent.h"
 #include "foundation/gfx/QualityComponent.h"
 #include "foundation/gfx/RD_Gfx.h"
@@ -59,25 +59,9 @@ class HeldLoader : public pf::AssetLoader {
   std::vector<std::string> assets;
 };
 
-class LogCapture {
- public:
-  LogCapture() {
-    pf::Log::AddListener(this, [this](const std::string& m, const std::string&, pf::LogLevel) { lines.push_back(m); });
-  }
-  ~LogCapture() { pf::Log::RemoveListener(this); }
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (const auto& l : lines) n += l == text ? 1 : 0;
-    return n;
-  }
-  std::vector<std::string> lines;
-};
-
-class GfxTest : public ::testing::Test {
+class GfxTest : public ServicesFixture {
  protected:
-  GfxTest() : worldPtr(std::make_unique<pf::World>()), world(*worldPtr) {
-    pf::MainThread::Clear();
-    world.clock().UseSteppedSources();
+  GfxTest() {
     GfxComponent::ID = 0;
     pf::Node* services = pf::Node::Create("Services");
     auto* base = services->AddComponent<pf::BaseComponent>();
@@ -88,24 +72,10 @@ class GfxTest : public ::testing::Test {
     gfx = services->AddComponent<GfxComponent>();
     FillGameEntry();
   }
-  ~GfxTest() override {
-    worldPtr.reset();
-    FillGameEntry();
-  }
-  static void FillGameEntry() {
-    const pf::LogLevel level = pf::Log::ConsoleLevel();
-    pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
-    GameEntry::InitBuiltinComponents();
-    GameEntry::InitCustomComponents();
-    pf::Log::SetConsoleLevel(level);
-  }
-
   void Frame() { world.Step(kDt); }
   void Frames(int n) { world.Run(n, kDt); }
 
   static constexpr float kDt = 0.05f;
-  std::unique_ptr<pf::World> worldPtr;
-  pf::World& world;
   std::shared_ptr<HeldLoader> loader;
   TimeComponent* time = nullptr;
   GfxComponent* gfx = nullptr;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/entry/GameEntry.h"
+#include "foundation/entry/tests/ServicesFixture.h"
 #include "foundation/events/GameEvents.h"
 #include "foundation/gfx/QualityComponent.h"
 #include "link/player/MainPlayer.h"
@@ -30,27 +30,11 @@ pf::DeviceInfo::Overrides Device(int memory, int graphics, int processors, bool 
   return o;
 }
 
-class LogCapture {
- public:
-  LogCapture() {
-    pf::Log::AddListener(this, [this](const std::string& m, const std::string&, pf::LogLevel) { lines.push_back(m); });
-  }
-  ~LogCapture() { pf::Log::RemoveListener(this); }
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (const auto& l : lines) n += l == text ? 1 : 0;
-    return n;
-  }
-  std::vector<std::string> lines;
-};
-
-class QualityTest : public ::testing::Test {
+class QualityTest : public ServicesFixture {
  protected:
-  QualityTest() : worldPtr(std::make_unique<pf::World>()) {
-    pf::MainThread::Clear();
+  QualityTest() {
     pf::Prefs::DeleteAll();
     pf::DeviceInfo::SetOverrides(Device(3000, 512, 2));
-    worldPtr->clock().UseSteppedSources();
     pf::Node* services = pf::Node::Create("Services");
     base = services->AddComponent<pf::BaseComponent>();
     event = services->AddComponent<pf::EventComponent>();
@@ -63,21 +47,12 @@ class QualityTest : public ::testing::Test {
   }
   ~QualityTest() override {
     heard.Reset();
-    worldPtr.reset();
-    FillGameEntry();
+    CloseWorld();
     pf::DeviceInfo::ClearOverrides();
     pf::Prefs::DeleteAll();
   }
-  static void FillGameEntry() {
-    const pf::LogLevel level = pf::Log::ConsoleLevel();
-    pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
-    GameEntry::InitBuiltinComponents();
-    GameEntry::InitCustomComponents();
-    pf::Log::SetConsoleLevel(level);
-  }
   void Drain() { worldPtr->Step(0.02f); }
 
-  std::unique_ptr<pf::World> worldPtr;
   pf::BaseComponent* base = nullptr;
   pf::EventComponent* event = nullptr;
   QualityComponent* quality = nullptr;

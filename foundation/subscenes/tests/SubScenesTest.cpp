@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/entry/GameEntry.h"
+#include "foundation/entry/tests/ServicesFixture.h"
 #include "foundation/subscenes/HeroPreviewScene.h"
 #include "foundation/subscenes/Light.h"
 #include "foundation/subscenes/LightmapSettings.h"
@@ -69,25 +69,9 @@ class SceneLoader : public pf::AssetLoader {
   std::set<std::string> bare;
 };
 
-class LogCapture {
- public:
-  LogCapture() {
-    pf::Log::AddListener(this, [this](const std::string& m, const std::string&, pf::LogLevel) { lines.push_back(m); });
-  }
-  ~LogCapture() { pf::Log::RemoveListener(this); }
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (const auto& l : lines) n += l == text ? 1 : 0;
-    return n;
-  }
-  std::vector<std::string> lines;
-};
-
-class SubScenesTest : public ::testing::Test {
+class SubScenesTest : public ServicesFixture {
  protected:
-  SubScenesTest() : worldPtr(std::make_unique<pf::World>()), world(*worldPtr) {
-    pf::MainThread::Clear();
-    world.clock().UseSteppedSources();
+  SubScenesTest() {
     LightmapSettings::lightProbes = std::make_shared<LightProbes>("map");
     pf::Node* services = pf::Node::Create("Services");
     auto* base = services->AddComponent<pf::BaseComponent>();
@@ -102,15 +86,6 @@ class SubScenesTest : public ::testing::Test {
   ~SubScenesTest() override {
     SubScenesComponent::SetPhaseScenes({});
     LightmapSettings::lightProbes.reset();
-    worldPtr.reset();
-    FillGameEntry();
-  }
-  static void FillGameEntry() {
-    const pf::LogLevel level = pf::Log::ConsoleLevel();
-    pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
-    GameEntry::InitBuiltinComponents();
-    GameEntry::InitCustomComponents();
-    pf::Log::SetConsoleLevel(level);
   }
   void Frames(int n = 2) { world.Run(n, 0.02f); }
   RecordingPreview* Preview(const std::string& name) {
@@ -123,8 +98,6 @@ class SubScenesTest : public ::testing::Test {
     return Preview(name);
   }
 
-  std::unique_ptr<pf::World> worldPtr;
-  pf::World& world;
   std::shared_ptr<SceneLoader> loader;
   pf::SceneComponent* scenes = nullptr;
   SubScenesComponent* sub = nullptr;

@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
+#include "platform/core/tests/VecExpect.h"
 
 namespace pf {
 namespace {
-
-void ExpectVec(Vec3 a, Vec3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol) << a << " vs " << b;
-  EXPECT_NEAR(a.y, b.y, tol) << a << " vs " << b;
-  EXPECT_NEAR(a.z, b.z, tol) << a << " vs " << b;
-}
 
 class TransformTest : public testing::Test {
  protected:

@@ -2,17 +2,12 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
+#include "platform/core/tests/VecExpect.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Screen.h"
 
 namespace pf {
 namespace {
-
-void ExpectNear(Vec3 a, Vec3 b, float tol) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 
 struct CameraCase {
   const char* name;
@@ -42,12 +37,12 @@ TEST_P(CameraTest, WorldToScreenAndBackRoundTrips) {
   for (Vec3 world : points) {
     Vec3 screen = cam->WorldToScreenPoint(world);
     ASSERT_GT(screen.z, 0) << c.name;
-    ExpectNear(cam->ScreenToWorldPoint(screen), world, 1e-3f);
+    ExpectVec(cam->ScreenToWorldPoint(screen), world, 1e-3f);
     // The ray through the screen point passes through the world point.
     Ray ray = cam->ScreenPointToRay({screen.x, screen.y});
     Vec3 toPoint = world - ray.origin;
     Vec3 along = ray.direction * Vec3::Dot(toPoint, ray.direction);
-    ExpectNear(ray.origin + along, world, 2e-3f);
+    ExpectVec(ray.origin + along, world, 2e-3f);
   }
 }
 
@@ -71,17 +66,17 @@ TEST(CameraProjection, KnownScreenPoints) {
   n->transform()->SetPosition({0, 0, -10});
   Camera* cam = n->AddComponent<Camera>();
   // Straight ahead is the screen centre, at its distance.
-  ExpectNear(cam->WorldToScreenPoint({0, 0, 5}), {960, 540, 15}, 1e-3f);
+  ExpectVec(cam->WorldToScreenPoint({0, 0, 5}), {960, 540, 15}, 1e-3f);
   // The top edge of a 60 degree view at distance d is at height d * tan(30).
   const float top = 10 * std::tan(30 * Mathf::Deg2Rad);
-  ExpectNear(cam->WorldToScreenPoint({0, top, 0}), {960, 1080, 10}, 1e-2f);
+  ExpectVec(cam->WorldToScreenPoint({0, top, 0}), {960, 1080, 10}, 1e-2f);
   // Right is +x on screen.
   EXPECT_GT(cam->WorldToScreenPoint({1, 0, 0}).x, 960);
   // Orthographic: half the view height is orthographicSize.
   cam->orthographic = true;
   cam->orthographicSize = 5;
-  ExpectNear(cam->WorldToScreenPoint({0, 5, 0}), {960, 1080, 10}, 1e-2f);
-  ExpectNear(cam->ScreenToWorldPoint({0, 0, 3}), {-5 * 1920.0f / 1080.0f, -5, -7}, 1e-3f);
+  ExpectVec(cam->WorldToScreenPoint({0, 5, 0}), {960, 1080, 10}, 1e-2f);
+  ExpectVec(cam->ScreenToWorldPoint({0, 0, 3}), {-5 * 1920.0f / 1080.0f, -5, -7}, 1e-3f);
 }
 
 TEST(CameraProjection, MainIsTheEnabledCameraTaggedMainCamera) {
