@@ -50,15 +50,11 @@
 #include "platform/framework/SoundComponent.h"
 #include "platform/framework/UIComponent.h"
 #include "platform/network/NetworkComponent.h"
+#include "platform/network/WebRequestComponent.h"
 #include "services/report/GameReportComponent.h"
 #include "ui/link/GUILink.h"
 #include "ui/link/UIEventForward.h"
 #include "ui/lua/LuaHost.h"
-
-#if __has_include("platform/network/WebRequestComponent.h")
-#include "platform/network/WebRequestComponent.h"
-#define HM_HAVE_WEB_REQUEST_COMPONENT 1
-#endif
 
 namespace hm {
 
@@ -164,9 +160,7 @@ pf::Node* StartScene::Build(pf::World& world, const Options& options) {
   auto* ui = root->AddComponent<pf::UIComponent>();
   const char* groups[] = {"Default", "Menu", "ExclusiveTips", "Tips", "Debug"};
   for (int i = 0; i < 5; ++i) ui->AddUIGroup(groups[i], i * 1000);
-#ifdef HM_HAVE_WEB_REQUEST_COMPONENT
   root->AddComponent<pf::WebRequestComponent>();
-#endif
 
   root->AddComponent<TimerComponent>();
   root->AddComponent<GameConfigComponent>();

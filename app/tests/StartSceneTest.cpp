@@ -7,10 +7,13 @@
 #include "link/procedure/ProcedureFlash.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/Node.h"
 #include "platform/core/World.h"
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/ProcedureComponent.h"
 #include "platform/framework/UIComponent.h"
+#include "platform/network/NetworkComponent.h"
+#include "platform/network/WebRequestComponent.h"
 
 namespace hm {
 namespace {
@@ -24,8 +27,14 @@ TEST(StartSceneTest, FillsTheServiceSlotsAndEntersTheSplash) {
     world.clock().UseSteppedSources();
     StartScene::Options options;
     options.overrides = {"NeedGM=false", "BuildMode=LocalFull"};
-    ASSERT_NE(StartScene::Build(world, options), nullptr);
+    pf::Node* root = StartScene::Build(world, options);
+    ASSERT_NE(root, nullptr);
     world.Step(0.02f);
+    // Every framework service is there, so start-up succeeds.
+    EXPECT_TRUE(GameEntry::IsReady());
+    EXPECT_EQ(GameEntry::WebRequest(), root->GetComponent<pf::WebRequestComponent>());
+    EXPECT_NE(GameEntry::WebRequest(), nullptr);
+    EXPECT_EQ(GameEntry::Network(), root->GetComponent<pf::NetworkComponent>());
     // Every service this tree carries is in its slot; the Lua host waits for the boot step.
     EXPECT_NE(GameEntry::Base(), nullptr);
     EXPECT_NE(GameEntry::Event(), nullptr);
