@@ -6,15 +6,17 @@
 //     co_await pf::NextFrame();
 //     co_await pf::WaitForSeconds(0.5f);          // scaled game time
 //     co_await pf::WaitForSecondsRealtime(1.0f);  // unscaled time
-//     co_await pf::WaitUntil([&] { return foo.ready; });
+//     co_await pf::WaitUntil([&] { return foo.ready; });  // by-value captures: see WaitUntil
 //     co_await pf::WaitForOperation(handle);     // anything with IsDone()
 //     co_await pf::WaitForEndOfFrame();
 //     co_await OtherRoutine();                    // runs the child to its end
 //   }
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace pf {
@@ -110,44 +112,80 @@ class Routine {
 };
 
 namespace detail {
-struct WaitAwaiter {
-  WaitKind kind;
-  float seconds = 0;
-  std::function<bool()> condition;
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) {
-    RoutineState* root = h.promise().root;
-    if (root == nullptr) return;
-    root->kind = kind;
-    root->seconds = seconds;
-    root->condition = std::move(condition);
-    root->current = h;
-    root->armed = false;
-  }
-  void await_resume() const noexcept {}
+// Not an aggregate, and built inside the wait functions: see WaitUntil below. A temporary wait
+// hands its condition over; a named one copies it, so it can be awaited again.
+class WaitAwaiter {
+ public:
+  WaitAwaiter(WaitKind kind, float seconds, std::function<bool()> condition = {})
+      : m_Kind(kind), m_Seconds(seconds), m_Condition(std::move(condition)) {}
+
+  struct Suspend {
+    WaitAwaiter* wait;
+    bool take;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) {
+      RoutineState* root = h.promise().root;
+      if (root == nullptr) return;
+      root->kind = wait->m_Kind;
+      root->seconds = wait->m_Seconds;
+      root->condition = take ? std::move(wait->m_Condition) : wait->m_Condition;
+      root->current = h;
+      root->armed = false;
+    }
+    void await_resume() const noexcept {}
+  };
+  Suspend operator co_await() && noexcept { return {this, true}; }
+  Suspend operator co_await() & noexcept { return {this, false}; }
+
+ private:
+  WaitKind m_Kind;
+  float m_Seconds;
+  std::function<bool()> m_Condition;
 };
+
+// GCC 12 destroys the members of a closure or aggregate temporary written inside a co_await
+// operand twice, once at the wrong address, after the routine resumes. A condition that owns
+// state (a shared_ptr, a string) must therefore not be a temporary there: name it first.
+template <typename F>
+inline constexpr bool kInlineConditionSafe =
+#if defined(__GNUC__) && !defined(__clang__)
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>> ||
+    std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>;
+#else
+    true;
+#endif
 }  // namespace detail
 
 // Resumes in the next frame.
-inline detail::WaitAwaiter NextFrame() { return {detail::WaitKind::NextFrame, 0, {}}; }
+inline detail::WaitAwaiter NextFrame() { return {detail::WaitKind::NextFrame, 0}; }
 // Resumes once this many seconds of scaled game time have passed.
 inline detail::WaitAwaiter WaitForSeconds(float seconds) {
-  return {detail::WaitKind::ScaledSeconds, seconds, {}};
+  return {detail::WaitKind::ScaledSeconds, seconds};
 }
 // Resumes once this many seconds of unscaled time have passed.
 inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
-  return {detail::WaitKind::RealSeconds, seconds, {}};
+  return {detail::WaitKind::RealSeconds, seconds};
 }
-// Resumes in the first step (from the next frame on) in which the condition holds.
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-  return {detail::WaitKind::Condition, 0, std::move(condition)};
+// Resumes in the first step (from the next frame on) in which the condition holds. A condition
+// that captures by value is passed by name:
+//   auto loaded = [op, name] { return op->IsDone(); };
+//   co_await pf::WaitUntil(loaded);
+template <typename F>
+  requires std::is_invocable_r_v<bool, F&> && detail::kInlineConditionSafe<F>
+detail::WaitAwaiter WaitUntil(F&& condition) {
+  return {detail::WaitKind::Condition, 0, std::function<bool()>(std::forward<F>(condition))};
 }
+// A temporary condition that owns state, inside co_await: refused (see kInlineConditionSafe).
+template <typename F>
+  requires std::is_invocable_r_v<bool, F&> && (!detail::kInlineConditionSafe<F>)
+detail::WaitAwaiter WaitUntil(F&& condition) = delete;
 // Resumes when the operation reports IsDone(); the operation is kept alive while waiting.
 template <typename Op>
 detail::WaitAwaiter WaitForOperation(std::shared_ptr<Op> op) {
-  return WaitUntil([op = std::move(op)] { return !op || op->IsDone(); });
+  std::function<bool()> done = [op = std::move(op)] { return !op || op->IsDone(); };
+  return {detail::WaitKind::Condition, 0, std::move(done)};
 }
 // Resumes in the end-of-frame step of the current frame.
-inline detail::WaitAwaiter WaitForEndOfFrame() { return {detail::WaitKind::EndOfFrame, 0, {}}; }
+inline detail::WaitAwaiter WaitForEndOfFrame() { return {detail::WaitKind::EndOfFrame, 0}; }
 
 }  // namespace pf

@@ -45,6 +45,7 @@ RoutineHost::RoutineId RoutineHost::StartRoutine(Routine routine) {
 void RoutineHost::Resume(Entry& e) {
   ++m_iDepth;
   e.state.kind = WaitKind::None;
+  e.state.condition = nullptr;  // what it captured is released once the wait is over
   e.state.current.resume();
   --m_iDepth;
   auto& p = e.routine.m_kHandle.promise();
@@ -89,7 +90,17 @@ bool RoutineHost::Ready(Entry& e, bool endOfFrame) {
     case WaitKind::RealSeconds:
       return !endOfFrame && clock.unscaledTime() >= s.until;
     case WaitKind::Condition:
-      return !endOfFrame && laterFrame && (!s.condition || s.condition());
+      if (endOfFrame || !laterFrame) return false;
+      if (!s.condition) return true;
+      try {
+        return s.condition();
+      } catch (const std::exception& ex) {
+        Log::Error(Cat("[RoutineHost] Routine ", e.id, " failed: ", ex.what()));
+      } catch (...) {
+        Log::Error(Cat("[RoutineHost] Routine ", e.id, " failed."));
+      }
+      e.stopped = true;
+      return false;
   }
   return false;
 }
@@ -100,7 +111,8 @@ void RoutineHost::Step(bool endOfFrame) {
   for (std::size_t i = 0; i < n; ++i) {
     Entry& e = *m_Entries[i];
     if (e.stopped || e.state.done) continue;
-    if (Ready(e, endOfFrame)) Resume(e);
+    // A condition may stop its own routine (or all of them) before it returns true.
+    if (Ready(e, endOfFrame) && !e.stopped) Resume(e);
   }
   --m_iDepth;
   if (m_iDepth == 0) Sweep();
