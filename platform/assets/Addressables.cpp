@@ -401,7 +401,7 @@ std::string Addressables::ResolveInternalId(const ResourceLocation& location) co
 AsyncOperationHandle Addressables::InitializeAsync() {
   auto op = std::make_shared<AsyncOperation>("Initialize");
   if (!state_->store->Exists("catalog.json")) {
-    op->ScheduleStep([op] { op->Succeed(true); });
+    op->ScheduleStep([o = op.get()] { o->Succeed(true); });
     return AsyncOperationHandle(op);
   }
   auto inner = LoadContentCatalogAsync("catalog.json");
@@ -451,7 +451,7 @@ AsyncOperationHandle Addressables::CheckForCatalogUpdates() {
     if (!c->UpdateLocation().empty()) cats.push_back(c);
   }
   if (cats.empty()) {
-    op->ScheduleStep([op] { op->Succeed(std::vector<std::string>{}); });
+    op->ScheduleStep([o = op.get()] { o->Succeed(std::vector<std::string>{}); });
     return AsyncOperationHandle(op);
   }
   progress->left = static_cast<int>(cats.size());
@@ -511,9 +511,9 @@ AsyncOperationHandle Addressables::UpdateCatalogs(std::vector<std::string> catal
   }
   if (cats.empty()) {
     std::string error = progress->error;
-    op->ScheduleStep([op, error] {
-      if (error.empty()) return op->Succeed(std::vector<std::string>{});
-      op->Fail(error, std::vector<std::string>{});
+    op->ScheduleStep([o = op.get(), error] {
+      if (error.empty()) return o->Succeed(std::vector<std::string>{});
+      o->Fail(error, std::vector<std::string>{});
     });
     return AsyncOperationHandle(op);
   }
@@ -568,7 +568,7 @@ AsyncOperationHandle Addressables::DownloadDependenciesAsync(std::vector<std::st
   auto op = std::make_shared<AsyncOperation>("DownloadDependencies");
   auto bundles = state_->MissingBundles(state_->Merge(keys, mode));
   if (bundles.empty()) {
-    op->ScheduleStep([op] { op->Succeed(true); });
+    op->ScheduleStep([o = op.get()] { o->Succeed(true); });
     return AsyncOperationHandle(op);
   }
   struct Progress {
@@ -616,7 +616,7 @@ AsyncOperationHandle Addressables::DownloadDependenciesAsync(std::vector<std::st
 AsyncOperationHandle Addressables::LoadAssetAsync(std::string key, const AssetType& type) {
   auto op = std::make_shared<AsyncOperation>(Cat("LoadAsset ", key, " as ", type.FullName()));
   if (!ContentStore::CheckKey(key, "Addressables.LoadAssetAsync")) {
-    op->ScheduleStep([op, key] { op->Fail(Cat("Invalid key: ", key), Ref<Object>()); });
+    op->ScheduleStep([o = op.get(), key] { o->Fail(Cat("Invalid key: ", key), Ref<Object>()); });
     return AsyncOperationHandle(op);
   }
   const AssetType* t = &type;
@@ -642,7 +642,7 @@ AsyncOperationHandle Addressables::LoadAssetsAsync(std::vector<std::string> keys
   if (resolved.empty()) {
     std::string what;
     for (auto& k : keys) what += (what.empty() ? "" : ", ") + k;
-    op->ScheduleStep([op, what] { op->Fail(Cat("No assets for ", what), std::vector<Ref<Object>>{}); });
+    op->ScheduleStep([o = op.get(), what] { o->Fail(Cat("No assets for ", what), std::vector<Ref<Object>>{}); });
     return AsyncOperationHandle(op);
   }
   struct Group {
@@ -691,7 +691,7 @@ AsyncOperationHandle Addressables::LoadSceneAsync(std::string key, LoadSceneMode
                                                   int priority) {
   auto op = std::make_shared<AsyncOperation>(Cat("LoadScene ", key, " priority ", priority));
   if (!ContentStore::CheckKey(key, "Addressables.LoadSceneAsync")) {
-    op->ScheduleStep([op, key] { op->Fail(Cat("Invalid key: ", key), SceneInstance()); });
+    op->ScheduleStep([o = op.get(), key] { o->Fail(Cat("Invalid key: ", key), SceneInstance()); });
     return AsyncOperationHandle(op);
   }
   std::weak_ptr<AsyncOperation> wop = op;
@@ -751,14 +751,14 @@ AsyncOperationHandle Addressables::LoadSceneAsync(std::string key, LoadSceneMode
 
 AsyncOperationHandle Addressables::UnloadSceneAsync(AsyncOperationHandle sceneHandle, bool releaseHandle) {
   auto op = std::make_shared<AsyncOperation>(Cat("UnloadScene ", sceneHandle.DebugName()));
-  op->ScheduleStep([op, sceneHandle, releaseHandle] {
-    if (!sceneHandle.IsValid()) return op->Fail("Invalid scene handle", false);
+  op->ScheduleStep([o = op.get(), sceneHandle, releaseHandle] {
+    if (!sceneHandle.IsValid()) return o->Fail("Invalid scene handle", false);
     auto inst = sceneHandle.ResultAs<SceneInstance>();
     Scene* s = inst.scene();
     bool ok = s && inst.world()->UnloadScene(s);
     if (releaseHandle) sceneHandle.operation()->Release();
-    if (!ok) return op->Fail(Cat("Scene ", inst.path(), " is not loaded or can not be unloaded"), false);
-    op->Succeed(true);
+    if (!ok) return o->Fail(Cat("Scene ", inst.path(), " is not loaded or can not be unloaded"), false);
+    o->Succeed(true);
   });
   return AsyncOperationHandle(op);
 }

@@ -42,7 +42,8 @@ class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
   void AddCallback(Callback cb);
 
   // The step that finishes local work: posted to the main thread at once and also run by
-  // WaitForCompletion when it comes first. Runs once.
+  // WaitForCompletion when it comes first. Runs once, always while the operation is alive: a
+  // step refers to its operation by raw pointer (a shared_ptr would make it own itself).
   void ScheduleStep(std::function<void()> step);
   // Blocks until background work (downloads) has delivered, finishing the operation.
   void SetWaiter(std::function<void()> waiter) { waiter_ = std::move(waiter); }
