@@ -124,6 +124,21 @@ void BM_ReadAndConstruct(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndConstruct)->Unit(benchmark::kMillisecond);
 
+// Construction plus the first cell lookup, which builds the tables left to the first query.
+void BM_ReadConstructAndFirstLookup(benchmark::State& state) {
+  MapDir();
+  for (auto _ : state) {
+    Files f = ReadAll();
+    auto g = Construct(f);
+    benchmark::DoNotOptimize(g->GetTiledByPos(kSide / 2, kSide / 2));
+    state.PauseTiming();
+    g.reset();
+    f = Files();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReadConstructAndFirstLookup)->Unit(benchmark::kMillisecond);
+
 void BM_ReadConstructAndDecodeAll(benchmark::State& state) {
   MapDir();
   int64_t decodedBytes = 0;

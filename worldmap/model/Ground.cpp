@@ -33,33 +33,64 @@ constexpr float kCellY = 0.02f;
 class FileReader {
  public:
   FileReader(std::string_view file, std::span<const uint8_t> bytes)
-      : m_File(file),
-        m_Buffer(const_cast<uint8_t*>(bytes.data()), static_cast<int>(bytes.size())) {}
+      : m_File(file), m_Data(bytes.data()), m_Size(static_cast<int>(bytes.size())) {}
 
   bool Ok() const { return m_Error.empty(); }
   const std::string& Error() const { return m_Error; }
-  int Remaining() const { return m_Buffer.bytesAvailable(); }
-  ByteBuffer& Buffer() { return m_Buffer; }
+  int Remaining() const { return m_Size - m_Pos; }
 
-  int32_t Int(const char* what) { return Ok() && Need(4, what) ? m_Buffer.ReadInt() : 0; }
-  uint8_t Byte(const char* what) { return Ok() && Need(1, what) ? m_Buffer.ReadUnsignedByte() : 0; }
-  int8_t SignedByte(const char* what) { return Ok() && Need(1, what) ? m_Buffer.ReadByte() : 0; }
-  float Float(const char* what) { return Ok() && Need(4, what) ? m_Buffer.ReadFloat() : 0.0f; }
+  int32_t Int(const char* what) {
+    if (!Ok() || !Need(4, what)) return 0;
+    const uint8_t* p = m_Data + m_Pos;
+    m_Pos += 4;
+    return static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+                                (static_cast<uint32_t>(p[2]) << 8) | p[3]);
+  }
+  uint8_t Byte(const char* what) { return Ok() && Need(1, what) ? m_Data[m_Pos++] : 0; }
+  // `n` ints already checked to be there: how many are not in [0, size).
+  int CountOutside(int n, int32_t size) {
+    const uint8_t* p = m_Data + m_Pos;
+    int outside = 0;
+    for (int i = 0; i < n; ++i, p += 4) {
+      const uint32_t v = (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+                         (static_cast<uint32_t>(p[2]) << 8) | p[3];
+      outside += v >= static_cast<uint32_t>(size) ? 1 : 0;
+    }
+    m_Pos += 4 * n;
+    return outside;
+  }
+  bool Skip(int n, const char* what) {
+    if (!Ok() || !Need(n, what)) return false;
+    m_Pos += n;
+    return true;
+  }
+  // `count` lists of (int key, int P, P items of itemSize bytes); the total of P, or 0 on failure.
+  int64_t Lists(int32_t count, const char* key, int itemSize) {
+    int64_t total = 0;
+    for (int32_t i = 0; i < count && Ok(); ++i) {
+      Skip(4, key);
+      const int32_t p = Int("P");
+      if (Count(p, itemSize, 0, "P")) {
+        m_Pos += p * itemSize;
+        total += p;
+      }
+    }
+    return Ok() ? total : 0;
+  }
 
   // A count read just before: non-negative, and count * itemSize + reserve bytes must remain.
   bool Count(int32_t count, int64_t itemSize, int64_t reserve, const char* what) {
     if (!Ok()) return false;
-    if (count < 0) return Fail(m_Buffer.GetPosition() - 4, pf::Cat(what, " ", count, " is negative"));
+    if (count < 0) return Fail(m_Pos - 4, pf::Cat(what, " ", count, " is negative"));
     if (static_cast<int64_t>(count) * itemSize + reserve > Remaining())
-      return Fail(m_Buffer.GetPosition() - 4,
-                  pf::Cat(what, " ", count, " needs ", static_cast<int64_t>(count) * itemSize, " bytes, ", Remaining(),
-                          " remain"));
+      return Fail(m_Pos - 4, pf::Cat(what, " ", count, " needs ", static_cast<int64_t>(count) * itemSize, " bytes, ",
+                                     Remaining(), " remain"));
     return true;
   }
   bool Seek(int offset) {
     if (!Ok()) return false;
-    if (offset < 0 || offset > m_Buffer.GetTop()) return Fail(offset, "offset beyond the data");
-    m_Buffer.SetPosition(offset);
+    if (offset < 0 || offset > m_Size) return Fail(offset, "offset beyond the data");
+    m_Pos = offset;
     return true;
   }
   bool Fail(int offset, const std::string& what) {
@@ -70,11 +101,13 @@ class FileReader {
  private:
   bool Need(int n, const char* what) {
     if (Remaining() >= n) return true;
-    return Fail(m_Buffer.GetPosition(), pf::Cat(what, ": ", n, " bytes needed, ", Remaining(), " remain"));
+    return Fail(m_Pos, pf::Cat(what, ": ", n, " bytes needed, ", Remaining(), " remain"));
   }
 
   std::string_view m_File;
-  ByteBuffer m_Buffer;
+  const uint8_t* m_Data;
+  int m_Size;
+  int m_Pos = 0;
   std::string m_Error;
 };
 
@@ -108,6 +141,7 @@ class SkipCount {
   ~SkipCount() {
     if (m_Count > 0) pf::Log::Warning(pf::Cat("Ground: ", m_File, ": ", m_Count, " map indices outside the map skipped"));
   }
+  void Add(int64_t outside) { m_Count += outside; }
   bool Inside(int32_t index, int32_t size) {
     if (index >= 0 && index < size) return true;
     ++m_Count;
@@ -118,6 +152,37 @@ class SkipCount {
   std::string_view m_File;
   int64_t m_Count = 0;
 };
+
+template <class Holder>
+// The mountain table: a cell belongs to the last mountain listing it, unless it is the centre
+// of the mountain holding it already. Only mountains holding a cell are entered.
+void FillMountains(Cursor& b, int32_t mountains, int32_t size, Holder* holders,
+                   std::vector<std::array<int, 2>>& entered) {
+  constexpr int kFetchAhead = 16;
+  for (int32_t m = 0; m < mountains; ++m) {
+    const int32_t configId = b.Int();
+    const int32_t centre = b.Int();
+    const uint8_t k = b.Byte();
+    bool used = false;
+    for (int i = 0; i < k; ++i) {
+      // The cells of a mountain are scattered over the per-cell table: fetch ahead.
+      if (i + kFetchAhead < k) {
+        const uint32_t ahead = static_cast<uint32_t>(b.Peek(kFetchAhead));
+        if (ahead < static_cast<uint32_t>(size)) __builtin_prefetch(holders + ahead, 1);
+      }
+      const int32_t cell = b.Int();
+      if (static_cast<uint32_t>(cell) >= static_cast<uint32_t>(size)) continue;
+      Holder& holder = holders[cell];
+      if (holder != 0 && entered[holder - 1][1] == cell) continue;
+      if (!used) {
+        entered.push_back({configId, centre});
+        used = true;
+      }
+      holder = static_cast<Holder>(entered.size());
+    }
+  }
+  entered.shrink_to_fit();
+}
 
 bool FitsBuffer(size_t size) { return size <= static_cast<size_t>(std::numeric_limits<int>::max()); }
 
@@ -150,50 +215,35 @@ std::unique_ptr<Ground> Ground::Create(std::vector<uint8_t> mapdata, std::span<c
     return nullptr;
   }
 
-  // Pass 1: every count against the bytes that remain, before anything is allocated.
+  // Pass 1: every count against the bytes that remain, before anything is allocated. The
+  // totals found here size the tables of pass 2.
   int32_t width = 0, depth = 0;
+  int64_t roadPoints = 0, borderCells = 0, mountainsOutside = 0;
+  int32_t mountainCount = 0;
   {
     FileReader world(kWorldFile, mapdata);
     if (CheckWorldHeader(world, width, depth)) {
       const int32_t regions = world.Int("C");
-      if (world.Count(regions, 8, 4, "C")) world.Seek(world.Buffer().GetPosition() + regions * 8);
-      const int32_t mountains = world.Int("M");
-      if (world.Count(mountains, 9, 0, "M")) {
-        for (int32_t m = 0; m < mountains && world.Ok(); ++m) {
-          world.Int("mountain id");
-          world.Int("mountain centre");
+      if (world.Count(regions, 8, 4, "C")) world.Skip(regions * 8, "C items");
+      mountainCount = world.Int("M");
+      if (world.Count(mountainCount, 9, 0, "M")) {
+        // Every cell is read (streaming through the section) to count those outside the map.
+        for (int32_t m = 0; m < mountainCount && world.Ok(); ++m) {
+          world.Skip(8, "mountain id and centre");
           const uint8_t k = world.Byte("K");
-          if (world.Count(k, 4, 0, "K")) world.Seek(world.Buffer().GetPosition() + k * 4);
+          if (world.Count(k, 4, 0, "K")) mountainsOutside += world.CountOutside(k, width * depth);
         }
       }
     }
     FileReader roads(kRoadFile, roaddata);
     const int32_t r = roads.Int("R");
-    if (roads.Count(r, 8, 0, "R")) {
-      for (int32_t i = 0; i < r && roads.Ok(); ++i) {
-        roads.Int("RoadID");
-        const int32_t p = roads.Int("P");
-        if (roads.Count(p, 12, 0, "P")) roads.Seek(roads.Buffer().GetPosition() + p * 12);
-      }
-    }
+    if (roads.Count(r, 8, 0, "R")) roadPoints = roads.Lists(r, "RoadID", 12);
     FileReader ranges(kMountainFile, mountain);
     const int32_t n = ranges.Int("N");
-    if (ranges.Count(n, 8, 0, "N")) {
-      for (int32_t i = 0; i < n && ranges.Ok(); ++i) {
-        ranges.Int("range key");
-        const int32_t p = ranges.Int("P");
-        if (ranges.Count(p, 5, 0, "P")) ranges.Seek(ranges.Buffer().GetPosition() + p * 5);
-      }
-    }
+    if (ranges.Count(n, 8, 0, "N")) ranges.Lists(n, "range key", 5);
     FileReader borders(kBorderFile, cityborder);
     const int32_t c = borders.Int("N");
-    if (borders.Count(c, 8, 0, "N")) {
-      for (int32_t i = 0; i < c && borders.Ok(); ++i) {
-        borders.Int("city id");
-        const int32_t p = borders.Int("P");
-        if (borders.Count(p, 4, 0, "P")) borders.Seek(borders.Buffer().GetPosition() + p * 4);
-      }
-    }
+    if (borders.Count(c, 8, 0, "N")) borderCells = borders.Lists(c, "city id", 4);
     for (FileReader* f : {&world, &roads, &ranges, &borders}) {
       if (!f->Ok()) {
         pf::Log::Error(pf::Cat("Ground: map data file ", f->Error()));
@@ -209,10 +259,8 @@ std::unique_ptr<Ground> Ground::Create(std::vector<uint8_t> mapdata, std::span<c
   g->m_Depth = depth;
   g->m_CellCount = size;
   g->Tileds.resize((size + kPage - 1) / kPage);
-  g->m_TidSlot.assign(size, 0);
-  g->m_MountainOf.assign(size, 0);
-  g->_roadNodes.assign(size, false);
-  g->citybordernodes.assign(size, false);
+  g->_roadNodes.assign(size, 0);
+  g->citybordernodes.assign(size, 0);
   MAP_WIDTH = width;
   MAP_DEPTH = depth;
   MAP_SIZE = size;
@@ -229,6 +277,7 @@ std::unique_ptr<Ground> Ground::Create(std::vector<uint8_t> mapdata, std::span<c
     Cursor b(mapdata.data() + kHeaderSize + static_cast<size_t>(size) * dataSize);
     SkipCount skipped(kWorldFile);
     const int32_t regions = b.Int();
+    g->citynodedic.reserve(static_cast<size_t>(regions));
     for (int32_t i = 0; i < regions; ++i) {
       const int32_t id = b.Int();
       const int32_t centre = b.Int();
@@ -237,58 +286,36 @@ std::unique_ptr<Ground> Ground::Create(std::vector<uint8_t> mapdata, std::span<c
     pf::Log::Info(pf::Cat("iCityCount", regions));
     const int32_t mountains = b.Int();
     pf::Log::Info(pf::Cat("iMountainCount", mountains));
-    int32_t* holders = g->m_MountainOf.data();
-    for (int32_t m = 0; m < mountains; ++m) {
-      const int32_t configId = b.Int();
-      const int32_t centre = b.Int();
-      const uint8_t k = b.Byte();
-      bool used = false;
-      for (int i = 0; i < k; ++i) {
-        // The cells of a mountain are scattered over the per-cell table: fetch ahead.
-        if (i + 4 < k) {
-          const uint32_t ahead = static_cast<uint32_t>(b.Peek(4));
-          if (ahead < static_cast<uint32_t>(size)) __builtin_prefetch(holders + ahead, 1);
-        }
-        const int32_t cell = b.Int();
-        if (!skipped.Inside(cell, size)) continue;
-        int32_t& holder = holders[cell];
-        if (holder != 0 && g->m_Mountains[holder - 1][1] == cell) continue;
-        if (!used) {
-          g->m_Mountains.push_back({configId, centre});
-          used = true;
-        }
-        holder = static_cast<int32_t>(g->m_Mountains.size());
-      }
-    }
-    g->m_Mountains.shrink_to_fit();
+    // The mountain table is built on its first query; its skipped cells are counted now.
+    g->m_MountainSection =
+        static_cast<int>(kHeaderSize + static_cast<size_t>(size) * dataSize + 4 + 8 * static_cast<size_t>(regions));
+    g->m_MountainsPending = true;
+    skipped.Add(mountainsOutside);
   }
-  // Decoding reads only the cell records: keep those, not the tables after them.
-  mapdata.resize(kHeaderSize + static_cast<size_t>(size) * dataSize);
-  mapdata.shrink_to_fit();
+  // Decoding reads the cell records in place; the tables after them stay in the buffer rather
+  // than copying the records out.
   g->m_mapbuffer = ByteBuffer(std::move(mapdata));
   {
     Cursor r(roaddata.data());
     SkipCount skipped(kRoadFile);
-    std::vector<RoadPathPtr> roads;
     const int32_t count = r.Int();
-    roads.reserve(count);
-    RoadPathConfigData::Offsets points;
+    RoadPathConfigData::Builder roads(static_cast<size_t>(count), static_cast<size_t>(roadPoints));
+    std::vector<RoadPathConfigData::Point> points;
     for (int32_t i = 0; i < count; ++i) {
       const int32_t roadId = r.Int();
       const int32_t p = r.Int();
       points.clear();
-      points.reserve(p);
       for (int32_t k = 0; k < p; ++k) {
         const int32_t cell = r.Int();
         const float x = r.Float();
         const float z = r.Float();
         if (!skipped.Inside(cell, size)) continue;
-        g->_roadNodes[cell] = true;
-        points.emplace_back(cell, pf::Vec3(x, 0.0f, z));
+        g->_roadNodes[cell] = 1;
+        points.push_back({cell, x, z});
       }
-      roads.push_back(std::make_shared<const RoadPathConfigData>(roadId, points));
+      roads.Add(roadId, points);
     }
-    RoadPathManager::Initialize(std::move(roads));
+    RoadPathManager::Initialize(roads.Finish());
     CurveGenerateManager::SetCurveData(5, 1.5f, 20.0f);
   }
   {
@@ -297,18 +324,31 @@ std::unique_ptr<Ground> Ground::Create(std::vector<uint8_t> mapdata, std::span<c
     int64_t repeated = 0;
     const int32_t count = r.Int();
     std::vector<int32_t> sorted;
+    std::array<uint64_t, 64> filter;
+    auto hint = g->mountainrange.end();
     for (int32_t i = 0; i < count; ++i) {
       const int32_t key = r.Int();
-      RangeNodes& nodes = g->mountainrange[key];
+      hint = g->mountainrange.try_emplace(hint, key);
+      RangeNodes& nodes = hint->second;
+      ++hint;  // keys mostly come in ascending order
       const size_t before = nodes.size();
       const int32_t points = r.Int();
-      nodes.reserve(before + points);
+      nodes.reserve(before + static_cast<size_t>(points));
       for (int32_t p = 0; p < points; ++p) {
         const int32_t cell = r.Int();
         const int32_t width8 = static_cast<int8_t>(r.Byte());
         if (skipped.Inside(cell, size)) nodes.emplace_back(cell, width8);
       }
-      // The cells of a range are distinct; a repeated one keeps its first place.
+      // The cells of a range are distinct; a repeated one keeps its first place. A 4096-bit
+      // filter clears the usual range of distinct cells; a clash is settled by sorting.
+      filter.fill(0);
+      bool clash = false;
+      for (const auto& node : nodes) {
+        const uint32_t bit = static_cast<uint32_t>(node.first) & 4095u;
+        clash |= (filter[bit >> 6] >> (bit & 63) & 1) != 0;
+        filter[bit >> 6] |= uint64_t{1} << (bit & 63);
+      }
+      if (!clash) continue;
       sorted.clear();
       for (const auto& node : nodes) sorted.push_back(node.first);
       std::sort(sorted.begin(), sorted.end());
@@ -330,24 +370,73 @@ std::unique_ptr<Ground> Ground::Create(std::vector<uint8_t> mapdata, std::span<c
     Cursor r(cityborder.data());
     SkipCount skipped(kBorderFile);
     const int32_t count = r.Int();
+    g->m_Borders.reserve(static_cast<size_t>(count));
+    g->m_BorderCells.reserve(static_cast<size_t>(borderCells));
     for (int32_t i = 0; i < count; ++i) {
       const int32_t id = r.Int();
-      auto [slot, added] = g->m_BorderSlot.try_emplace(id, g->cityborderdic.size());
-      if (added) g->cityborderdic.emplace_back(id, std::vector<int>{});
-      std::vector<int>& cells = g->cityborderdic[slot->second].second;
+      // While the ids ascend, each one is new and the id index waits for its first query.
+      uint32_t place = static_cast<uint32_t>(g->m_Borders.size());
+      if (g->m_BorderSlots.empty() && (g->m_Borders.empty() || id > g->m_Borders.back().id)) {
+        g->m_Borders.push_back({id, 0, 0});
+      } else {
+        if (g->m_BorderSlots.empty()) g->IndexBorders(static_cast<size_t>(count));
+        BorderSlot* slot = g->BorderSlotOf(id);
+        if (slot->place == kNoBorder) {
+          *slot = {id, place};
+          g->m_Borders.push_back({id, 0, 0});
+        }
+        place = slot->place;
+      }
+      // A later list of a city replaces its earlier one.
+      BorderList& list = g->m_Borders[place];
+      list.first = static_cast<uint32_t>(g->m_BorderCells.size());
       const int32_t points = r.Int();
-      cells.clear();
-      cells.shrink_to_fit();
-      cells.reserve(points);
       for (int32_t p = 0; p < points; ++p) {
         const int32_t cell = r.Int();
         if (!skipped.Inside(cell, size)) continue;
-        cells.push_back(cell);
-        g->citybordernodes[cell] = true;
+        g->m_BorderCells.push_back(cell);
+        g->citybordernodes[cell] = 1;
       }
+      list.count = static_cast<uint32_t>(g->m_BorderCells.size()) - list.first;
     }
   }
   return g;
+}
+
+void Ground::BuildMountains() const {
+  m_MountainsPending = false;
+  if (m_mapbuffer.GetTop() == 0) return;
+  Cursor b(m_mapbuffer.GetArray() + m_MountainSection);
+  const int32_t mountains = b.Int();
+  m_Mountains.reserve(static_cast<size_t>(mountains));
+  if (mountains < 0xFFFF) {
+    m_MountainOf.assign(static_cast<size_t>(m_CellCount), 0);
+    FillMountains(b, mountains, m_CellCount, m_MountainOf.data(), m_Mountains);
+  } else {
+    m_MountainOfWide.assign(static_cast<size_t>(m_CellCount), 0);
+    FillMountains(b, mountains, m_CellCount, m_MountainOfWide.data(), m_Mountains);
+  }
+}
+
+void Ground::IndexBorders(size_t expected) const {
+  size_t slots = 16;
+  while (slots < 2 * std::max(expected, m_Borders.size())) slots <<= 1;
+  m_BorderSlots.assign(slots, BorderSlot{0, kNoBorder});
+  for (size_t i = 0; i < m_Borders.size(); ++i) *BorderSlotOf(m_Borders[i].id) = {m_Borders[i].id, static_cast<uint32_t>(i)};
+}
+
+const Ground::BorderSlot* Ground::FindBorder(int32_t id) const {
+  if (m_BorderSlots.empty()) IndexBorders(0);
+  const BorderSlot* slot = BorderSlotOf(id);
+  return slot->place == kNoBorder ? nullptr : slot;
+}
+
+Ground::BorderSlot* Ground::BorderSlotOf(int32_t id) const {
+  const size_t mask = m_BorderSlots.size() - 1;
+  const int bits = std::countr_zero(m_BorderSlots.size());
+  size_t i = static_cast<size_t>((static_cast<uint64_t>(static_cast<uint32_t>(id)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+  while (m_BorderSlots[i].place != kNoBorder && m_BorderSlots[i].id != id) i = (i + 1) & mask;
+  return &m_BorderSlots[i];
 }
 
 std::unique_ptr<Ground> Ground::Create(GroundData* groundData) {
@@ -375,6 +464,7 @@ void Ground::Destroy() {
     }
     page.reset();
   }
+  if (m_MountainsPending) BuildMountains();  // the table outlives the buffer
   m_mapbuffer.Clear();
 }
 
@@ -385,7 +475,7 @@ std::unique_ptr<Tiled>* Ground::Slot(int index) const {
 }
 
 std::optional<std::array<int, 2>> Ground::mountaindic(int index) const {
-  const int holder = Bit(m_MountainOf, index, 0);
+  const int holder = MountainHolder(index);
   if (holder == 0) return std::nullopt;
   return m_Mountains[holder - 1];
 }
@@ -434,7 +524,7 @@ void Ground::Decode(int index, MapTileData& d) const {
   d.i32RoadType = _roadNodes[index] ? 0 : -1;
   d.i32RoadAngle = 0;
   d.isCenter = true;
-  if (const int holder = m_MountainOf[index]; holder != 0) {
+  if (const int holder = MountainHolder(index); holder != 0) {
     d.i32ConfigID = m_Mountains[holder - 1][0];
     d.isCenter = m_Mountains[holder - 1][1] == index;
   } else if (d.i32Cropland > 0) {
@@ -444,7 +534,7 @@ void Ground::Decode(int index, MapTileData& d) const {
   } else {
     d.i32ConfigID = 10000;
   }
-  const uint16_t tid = m_TidSlot[index];
+  const uint16_t tid = Bit(m_TidSlot, index, uint16_t{0});
   d.Tid = tid > 0 ? m_TidValues[tid - 1] : 0;
   d.v2Pos = Index2TiledPos(index);
   const float x = static_cast<float>(d.v2Pos[0]) * CeilSize[0] + ((d.v2Pos[1] & 1) != 0 ? CeilSize[0] * 0.5f : 0.0f);
@@ -457,6 +547,7 @@ void Ground::Decode(int index, MapTileData& d) const {
 void Ground::EnsureDecoded(int index, MapTileData* out) {
   MapTileData local;
   MapTileData& d = out ? *out : local;
+  if (m_TidSlot.empty()) m_TidSlot.assign(static_cast<size_t>(m_CellCount), 0);
   if (m_TidSlot[index] != 0) {
     if (out) Decode(index, d);
     return;
@@ -498,7 +589,7 @@ void Ground::UpdateTile() {
     for (int y = c[1] - r; y < c[1] + r; ++y) {
       if (!Contains(x, y)) continue;
       const int index = x + y * m_Width;
-      if (m_TidSlot[index] != 0) continue;
+      if (IsDecoded(index)) continue;
       EnsureDecoded(index);
       if (++decoded > 200) return;
     }
@@ -575,14 +666,16 @@ std::string Ground::GetTiledBuildingNameByPos(int x, int y) {
 
 std::vector<int> Ground::GetAllCityRange() const {
   std::vector<int> ids;
-  ids.reserve(cityborderdic.size());
-  for (const auto& [id, cells] : cityborderdic) ids.push_back(id);
+  ids.reserve(m_Borders.size());
+  for (const BorderList& list : m_Borders) ids.push_back(list.id);
   return ids;
 }
 
 std::vector<int> Ground::RegionBorder(int cityconfigid) const {
-  auto it = m_BorderSlot.find(cityconfigid);
-  return it == m_BorderSlot.end() ? std::vector<int>{} : cityborderdic[it->second].second;
+  const BorderSlot* slot = FindBorder(cityconfigid);
+  if (slot == nullptr) return {};
+  const BorderList& list = m_Borders[slot->place];
+  return std::vector<int>(m_BorderCells.begin() + list.first, m_BorderCells.begin() + list.first + list.count);
 }
 
 const std::vector<int>& Ground::RegionArea(int cityconfigid) {

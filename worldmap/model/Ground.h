@@ -100,7 +100,7 @@ class Ground {
   bool Contains(int x, int y) const;
 
   // --- tables -------------------------------------------------------------------------------
-  bool IsMountainTile(int tileindex) const { return Bit(m_MountainOf, tileindex, 0) != 0; }
+  bool IsMountainTile(int tileindex) const { return MountainHolder(tileindex) != 0; }
   bool IsPathVaild(int gridindex) const { return Bit(_roadNodes, gridindex, false); }
   bool IsCityBorder(int i32inder) const { return Bit(citybordernodes, i32inder, false); }
   std::vector<int> GetAllCityRange() const;
@@ -116,8 +116,6 @@ class Ground {
   // Range key -> nodes in curve order (distinct cells).
   std::map<int, RangeNodes> mountainrange;
   std::unordered_map<int, int> mountainCach;
-  // City id -> border cells in file order; cities in file order.
-  std::vector<std::pair<int, std::vector<int>>> cityborderdic;
 
   // --- distances, angles, areas ---------------------------------------------------------------
   // |dx| + |dy| of the offset coordinates.
@@ -175,14 +173,45 @@ class Ground {
   int m_Width = 0;
   int m_Depth = 0;
   // Per map index: 0 while not decoded, else 1 + the place of its "tiles" type in m_TidValues.
+  // Allocated by the first decode.
   std::vector<uint16_t> m_TidSlot;
   std::vector<int32_t> m_TidValues;
-  // Per map index: 0, or 1 + the mountain (m_Mountains) that holds the cell.
-  std::vector<int32_t> m_MountainOf;
-  std::vector<std::array<int, 2>> m_Mountains;  // {configuration id, centre}
-  std::vector<bool> _roadNodes;
-  std::vector<bool> citybordernodes;
-  std::unordered_map<int, size_t> m_BorderSlot;  // city id -> place in cityborderdic
+  // Per map index: 0, or 1 + the mountain (m_Mountains) that holds the cell. 16 bits wide
+  // while the file has fewer than 2^16 mountains, else 32 (only one of the two is filled).
+  // Built from the world buffer's mountain section on the first query (or by Destroy).
+  mutable std::vector<uint16_t> m_MountainOf;
+  mutable std::vector<int32_t> m_MountainOfWide;
+  mutable bool m_MountainsPending = false;
+  int m_MountainSection = 0;  // offset of the mountain count in the world buffer
+  void BuildMountains() const;
+  int MountainHolder(int index) const {
+    if (m_MountainsPending) BuildMountains();
+    return m_MountainOfWide.empty() ? Bit(m_MountainOf, index, 0) : Bit(m_MountainOfWide, index, 0);
+  }
+  mutable std::vector<std::array<int, 2>> m_Mountains;  // {configuration id, centre}
+  std::vector<uint8_t> _roadNodes;  // bytes, not bits: neighbouring cells are set one after another
+  std::vector<uint8_t> citybordernodes;
+  // City borders: per city (file order of first sight) its latest list, a range of m_BorderCells.
+  struct BorderList {
+    int32_t id;
+    uint32_t first;
+    uint32_t count;
+  };
+  std::vector<BorderList> m_Borders;
+  std::vector<int32_t> m_BorderCells;
+  // City id -> place in m_Borders: open addressing over a power-of-two table, built when the
+  // ids stop ascending while loading, or on the first query.
+  struct BorderSlot {
+    int32_t id;
+    uint32_t place;  // kNoBorder when free
+  };
+  static constexpr uint32_t kNoBorder = 0xFFFFFFFFu;
+  mutable std::vector<BorderSlot> m_BorderSlots;
+  void IndexBorders(size_t expected) const;
+  // The slot of id, or the free slot where it would go (the index must exist).
+  BorderSlot* BorderSlotOf(int32_t id) const;
+  // Null when the id has no border.
+  const BorderSlot* FindBorder(int32_t id) const;
   int _tileinitnum = 0;
   std::unordered_map<int, std::vector<int>> boderCatch;
   std::vector<std::pair<int, int>> m_EvenOffsets;

@@ -1,7 +1,10 @@
 #pragma once
 // One road of the road file: its id and the road's point offset (x, 0, z) at each of its cells.
+// The roads of one file share one store (Builder); a road is a view into it.
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,10 +16,34 @@ namespace hm {
 class RoadPathConfigData {
  public:
   using Offsets = std::vector<std::pair<int32_t, pf::Vec3>>;
+  struct Point {
+    int32_t cell;
+    float x;
+    float z;
+  };
+
+  // Collects the roads of one file into a single store. Points are given in file order; a
+  // repeated cell of a road keeps its first place and takes the last offset.
+  class Builder {
+   public:
+    // Upper bounds of the roads and points that will be added.
+    Builder(size_t roads, size_t points);
+    void Add(int32_t roadId, std::span<const Point> points);
+    // One pointer per road, in the order added, all sharing the store.
+    std::vector<std::shared_ptr<const RoadPathConfigData>> Finish();
+
+   private:
+    struct Store;
+    std::shared_ptr<Store> m_Store;
+    std::vector<uint64_t> m_Keys;  // scratch: (cell, place) of one road
+    std::vector<uint32_t> m_Last;  // scratch: first place -> last place of its cell
+  };
 
   RoadPathConfigData() = default;
-  // Points in file order; a repeated cell keeps its first place and takes the last offset.
-  RoadPathConfigData(int32_t roadId, const Offsets& points);
+  RoadPathConfigData(RoadPathConfigData&&) = default;
+  RoadPathConfigData& operator=(RoadPathConfigData&&) = default;
+  RoadPathConfigData(const RoadPathConfigData&) = delete;
+  RoadPathConfigData& operator=(const RoadPathConfigData&) = delete;
 
   int32_t RoadID = 0;
 
@@ -29,15 +56,16 @@ class RoadPathConfigData {
   std::string ToString() const;
 
  private:
-  struct Point {
-    int32_t cell;
-    float x;
-    float z;
-  };
   const Point* Find(int32_t cell) const;
 
-  std::vector<Point> m_Points;    // file order
-  std::vector<uint32_t> m_ByCell;  // places in m_Points, ordered by cell
+  // Roads of up to kScanned points are searched by scanning.
+  static constexpr size_t kScanned = 16;
+
+  const Point* m_Points = nullptr;    // file order, distinct cells
+  const uint32_t* m_ByCell = nullptr;  // places in m_Points ordered by cell; null for a short road
+  uint32_t m_Count = 0;
+  uint32_t m_First = 0;    // places in the store's tables while building
+  uint32_t m_ByFirst = 0;
 };
 
 }  // namespace hm

@@ -324,6 +324,75 @@ TEST_F(GroundTest, RoadsRangesAndBorders) {
   EXPECT_FALSE(g->IsCityBorder(10));
 }
 
+TEST_F(GroundTest, LongRoadsKeepTheFirstPlaceAndTheLastOffsetOfARepeatedCell) {
+  GeneratedMap m = Blank(40, 40);
+  RoadPathConfigData::Offsets expected;
+  MapRoad road{21, {}};
+  for (int i = 0; i < 30; ++i) road.points.push_back({100 + 2 * i, static_cast<float>(i), 0});
+  road.points.push_back({102, 9, 9});  // repeats the second cell
+  road.points.push_back({99, 1, 2});
+  m.roads = {road};
+  auto g = Build(m);
+  ASSERT_TRUE(g);
+  const RoadPathConfigData& r = *RoadPathManager::mRoadPaths.at(0);
+  const auto offsets = r.RoadPathOffset();
+  ASSERT_EQ(offsets.size(), 31u);
+  EXPECT_EQ(offsets[1], (std::pair<int32_t, pf::Vec3>{102, pf::Vec3(9, 0, 9)}));
+  EXPECT_EQ(offsets.back().first, 99);
+  for (int i = 0; i < 30; ++i) EXPECT_TRUE(r.IsPathVaild(100 + 2 * i)) << i;
+  EXPECT_FALSE(r.IsPathVaild(101));
+  EXPECT_FALSE(r.IsPathVaild(160));
+  EXPECT_EQ(*r.GetOffset(99), pf::Vec3(1, 0, 2));
+  EXPECT_EQ(*r.GetOffset(104), pf::Vec3(2, 0, 0));
+}
+
+TEST_F(GroundTest, BorderListsInAnyIdOrder) {
+  const struct {
+    const char* name;
+    std::vector<MapCityBorder> borders;
+    std::vector<int> ids;
+    std::map<int, std::vector<int>> lists;
+  } cases[] = {
+      {"ascending", {{5, {1}}, {9, {2, 3}}, {12, {}}}, {5, 9, 12}, {{5, {1}}, {9, {2, 3}}, {12, {}}, {7, {}}}},
+      {"descending", {{12, {4}}, {9, {5}}, {-3, {6}}}, {12, 9, -3}, {{12, {4}}, {9, {5}}, {-3, {6}}, {0, {}}}},
+      {"repeat after ascending", {{5, {1}}, {9, {2}}, {5, {7, 8}}, {11, {3}}},
+       {5, 9, 11},
+       {{5, {7, 8}}, {9, {2}}, {11, {3}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GeneratedMap m = Blank(4, 4);
+    m.borders = c.borders;
+    auto g = Build(m);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->GetAllCityRange(), c.ids);
+    for (const auto& [id, cells] : c.lists) EXPECT_EQ(g->RegionBorder(id), cells) << id;
+  }
+}
+
+TEST_F(GroundTest, RangeCellsSharingLowBitsAreNotRepeats) {
+  GeneratedMap m = Blank(80, 80);
+  m.ranges = {{3, {{1, 1}, {1 + 4096, 2}, {1, 3}}}};
+  auto g = Build(m);
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->mountainrange.at(3), (Ground::RangeNodes{{1, 1}, {4097, 2}}));
+}
+
+TEST_F(GroundTest, MountainTableSurvivesDestroyAndHoldsManyMountains) {
+  // More mountains than a 16-bit holder can number: the last ones must still be told apart.
+  GeneratedMap m = Blank(300, 300);
+  for (int i = 0; i < 70000; ++i) m.mountains.push_back({300000 + i, i, {i}});
+  auto g = Build(m);
+  ASSERT_TRUE(g);
+  g->Destroy();  // before any query: the table is still there afterwards
+  for (int i : {0, 65534, 65535, 65536, 69999}) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(g->IsMountainTile(i));
+    EXPECT_EQ(g->mountaindic(i), (std::array<int, 2>{300000 + i, i}));
+  }
+  EXPECT_FALSE(g->IsMountainTile(70000));
+}
+
 TEST_F(GroundTest, RegionAreaGrowsRingByRing) {
   GeneratedMap m = Blank(9, 9);
   auto at = [&](int x, int y) -> MapCellRecord& { return m.cells[x + y * 9]; };
