@@ -10,6 +10,7 @@
 #include "app/StartScene.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/gfx/QualityComponent.h"
+#include "foundation/text/LogRedactor.h"
 #include "foundation/time/TimeComponent.h"
 #include "link/account/AccountManager.h"
 #include "link/account/AccountServices.h"
@@ -195,6 +196,8 @@ void ClientApp::UnwireServices() {
 
 int ClientApp::Run() {
   const ClientOptions& o = m_kOptions;
+  // Console lines are redacted from the first one, whether or not the log is also kept on file.
+  LogRedactor::Install();
   std::error_code ec;
   std::filesystem::create_directories(o.dataFolder, ec);
   if (ec) {

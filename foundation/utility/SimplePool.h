@@ -53,12 +53,12 @@ class SimplePool {
       return T{};
     }
     T instance{};
-    if (!inactiveInstances.empty()) {
+    // Idle handles whose object was destroyed meanwhile (a pf::Ref reads null) are dropped.
+    while (!instance && !inactiveInstances.empty()) {
       instance = std::move(inactiveInstances.back().instance);
       inactiveInstances.pop_back();
-    } else if (newHandler) {
-      instance = newHandler(data);
     }
+    if (!instance && newHandler) instance = newHandler(data);
     if (spawnHandler) spawnHandler(instance, data);
     if (auto* s = As<IPoolObjectSpawn>(instance)) s->OnAfterSpawn();
     return instance;
@@ -147,6 +147,13 @@ class SimplePool {
       using P = std::remove_cvref_t<decltype(*instance.get())>;
       if constexpr (std::is_polymorphic_v<P>) {
         return dynamic_cast<I*>(instance.get());
+      } else {
+        return nullptr;
+      }
+    } else if constexpr (requires { instance.Get(); }) {
+      using P = std::remove_cvref_t<decltype(*instance.Get())>;
+      if constexpr (std::is_polymorphic_v<P>) {
+        return dynamic_cast<I*>(instance.Get());
       } else {
         return nullptr;
       }

@@ -25,7 +25,7 @@ void FlashUIForm::OnInit(const std::any& userData) {
   pf::UIFormLogic::OnInit(userData);
   m_kCanvas = node()->Find("Canvas");
   flashimage = node()->Find("Canvas/flashimage");
-  if (flashimage == nullptr) flashimage = node()->Find("flashimage");
+  if (!flashimage) flashimage = node()->Find("flashimage");
   if (pf::ProcedureComponent* procedure = GameEntry::Procedure()) pgflash = procedure->GetProcedure<ProcedureFlash>();
 }
 

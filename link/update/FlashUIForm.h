@@ -3,11 +3,9 @@
 #include <any>
 #include <memory>
 
+#include "platform/core/Node.h"
+#include "platform/core/Ref.h"
 #include "platform/framework/UIFormLogic.h"
-
-namespace pf {
-class Node;
-}
 
 namespace hm {
 
@@ -28,8 +26,8 @@ class FlashUIForm : public pf::UIFormLogic {
   void OnOpen(const std::any& userData) override;
 
  private:
-  pf::Node* m_kCanvas = nullptr;
-  pf::Node* flashimage = nullptr;
+  pf::Ref<pf::Node> m_kCanvas;
+  pf::Ref<pf::Node> flashimage;
   ProcedureFlash* pgflash = nullptr;
   std::shared_ptr<Timer> m_kTimer;
 };

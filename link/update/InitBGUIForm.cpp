@@ -11,7 +11,7 @@ void InitBGUIForm::RegisterType() { pf::ComponentFields::Register<InitBGUIForm>(
 void InitBGUIForm::OnInit(const std::any& userData) {
   pf::UIFormLogic::OnInit(userData);
   m_kCanvas = node()->Find("Canvas");
-  if (const auto& hook = UpdateServices::Get().SetCanvasRenderCamera) hook(m_kCanvas);
+  if (const auto& hook = UpdateServices::Get().SetCanvasRenderCamera) hook(m_kCanvas.Get());
 }
 
 }  // namespace hm

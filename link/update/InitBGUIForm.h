@@ -3,11 +3,9 @@
 // rendered by the world camera rig's UI camera.
 #include <any>
 
+#include "platform/core/Node.h"
+#include "platform/core/Ref.h"
 #include "platform/framework/UIFormLogic.h"
-
-namespace pf {
-class Node;
-}
 
 namespace hm {
 
@@ -20,7 +18,7 @@ class InitBGUIForm : public pf::UIFormLogic {
   void OnInit(const std::any& userData) override;
 
  private:
-  pf::Node* m_kCanvas = nullptr;
+  pf::Ref<pf::Node> m_kCanvas;
 };
 
 }  // namespace hm

@@ -10,7 +10,10 @@
 #include "foundation/utility/SimpleAStar.h"
 #include "foundation/utility/SimplePool.h"
 #include "foundation/utility/Singleton.h"
+#include "platform/core/Component.h"
 #include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Ref.h"
 
 namespace hm {
 namespace {
@@ -123,6 +126,42 @@ TEST(SimplePoolTest, DisposeOnceDestroysIdleOldestFirst) {
   Errors e;
   EXPECT_EQ(f.pool.Spawn(), nullptr);
   EXPECT_EQ(e.lines.size(), 1u);
+}
+
+struct PooledPart : pf::Component, IPoolObjectSpawn, IPoolObjectRecycle {
+  void OnAfterSpawn() override { ++spawned; }
+  void OnBeforeRecycle() override { ++recycled; }
+  int spawned = 0;
+  int recycled = 0;
+};
+
+// A pool of pf::Ref handles: the hooks reach the object, and an idle object destroyed
+// elsewhere is never handed out again.
+TEST(SimplePoolTest, RefPoolCallsHooksAndSkipsDestroyedIdleObjects) {
+  std::vector<std::unique_ptr<pf::Node>> nodes;
+  SimplePool<pf::Ref<PooledPart>> pool;
+  pool.InitDelegates([&nodes](const std::any&) {
+    nodes.push_back(pf::Node::CreateDetached("Pooled"));
+    return pf::Ref<PooledPart>(nodes.back()->AddComponent<PooledPart>());
+  },
+                     {}, {}, {});
+  pf::Ref<PooledPart> a = pool.Spawn();
+  pf::Ref<PooledPart> b = pool.Spawn();
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->spawned, 1);
+  pool.Recycle(a);
+  pool.Recycle(b);
+  EXPECT_EQ(a->recycled, 1);
+  nodes[1].reset();  // b's object goes while idle
+  ASSERT_FALSE(b);
+  pf::Ref<PooledPart> again = pool.Spawn();
+  EXPECT_TRUE(again);
+  EXPECT_EQ(again.Get(), a.Get());
+  EXPECT_EQ(a->spawned, 2);
+  EXPECT_EQ(pool.InactiveCount(), 0);
+  pf::Ref<PooledPart> fresh = pool.Spawn();
+  EXPECT_TRUE(fresh);
+  EXPECT_EQ(nodes.size(), 3u);
 }
 
 TEST(SimplePoolTest, UninitialisedPoolLogsAndReturns) {
