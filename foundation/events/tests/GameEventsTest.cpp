@@ -77,7 +77,9 @@ TEST(GameEventsTest, ClassIdsStayOutOfTheSharedIdSpace) {
     EXPECT_EQ(hashes.count(info.EventId), 0u) << info.Name << " hits a text hash";
   }
   EXPECT_EQ(OnCommonTipsArgs::EventId, 30000);
-  EXPECT_EQ(SelectMapTiled::EventId, SelectMapTiled::Create(1)->Id());
+  auto* select = SelectMapTiled::Create(1);
+  EXPECT_EQ(SelectMapTiled::EventId, select->Id());
+  pf::ReferencePool::Release(select);
 }
 
 // Releases `e` to its pool and takes the next instance of the class: the pool hands back the

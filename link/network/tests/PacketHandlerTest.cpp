@@ -24,6 +24,7 @@ struct Recorder {
   std::vector<std::vector<Json>> loginFailed;
   int64_t serverMs = 0;
   PacketHandler* handler = PacketHandler::Create(bus);
+  pf::NetworkChannel sender{"test", pf::ServiceType::Tcp, nullptr, {}};
   std::vector<std::unique_ptr<char>> keys;
 
   Recorder() {
@@ -56,8 +57,7 @@ struct Recorder {
     MessagePacket packet;
     packet.RecData = Json::parse(json);
     packet.Tag = packet.RecData[0].get<std::string>();
-    pf::NetworkChannel* none = nullptr;
-    handler->Handle(*none, packet);  // the handler does not use its sender
+    handler->Handle(sender, packet);  // the handler does not use its sender
     bus.Drain();
   }
 };
