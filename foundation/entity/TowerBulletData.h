@@ -1,37 +1,12 @@
 #pragma once
 // A tower projectile flying under a parent node.
-#include <string>
-#include <utility>
-
-#include "foundation/entity/EntityData.h"
-#include "platform/core/Ref.h"
-#include "platform/core/Transform.h"
+#include "foundation/entity/FlyingEffectData.h"
 
 namespace hm {
 
-class TowerBulletData : public EntityData {
+class TowerBulletData : public FlyingEffectData {
  public:
-  TowerBulletData() = default;
-  TowerBulletData(int entityId, pf::Vec3 position, float speed, pf::Transform* parent, std::string endeffect)
-      : EntityData(entityId), t_parent(parent), speed(speed), endeffect(std::move(endeffect)) {
-    m_Position = position;
-  }
-
-  pf::Transform* T_parent() const { return t_parent.Get(); }
-  float Speed() const { return speed; }
-  const std::string& EndEffect() const { return endeffect; }
-
-  void Clear() override {
-    EntityData::Clear();
-    t_parent.Reset();
-    speed = 0;
-    endeffect.clear();
-  }
-
- private:
-  pf::Ref<pf::Transform> t_parent;
-  float speed = 0;
-  std::string endeffect;
+  using FlyingEffectData::FlyingEffectData;
 };
 
 }  // namespace hm
