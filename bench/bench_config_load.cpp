@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kRows = 5000;
 const std::filesystem::path kSamples =
-    std::filesystem::path(__FILE__).parent_path() / "../content/Assets/GameMain/Configs/db/en_US";
+    std::filesystem::path("content/Assets/GameMain/Configs/db/en_US");
 const char* const kViewNames[] = {
     "heroes",         "stepless_map",  "parameters",   "teams",        "countries",
     "novice_buffs",   "state",         "spells",       "buffs",        "building_effects",

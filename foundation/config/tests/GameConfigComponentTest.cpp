@@ -41,7 +41,7 @@ pf::HttpTestServer::Response Reply(int status, std::string body) {
 }
 
 const std::filesystem::path kSamples =
-    std::filesystem::path(__FILE__).parent_path() / "../../../content/Assets/GameMain/Configs/db/en_US";
+    std::filesystem::path("content/Assets/GameMain/Configs/db/en_US");
 
 // The 25 (table, view) pairs of a load, in order.
 const std::vector<std::pair<std::string, std::string>> kViews = {
@@ -161,7 +161,7 @@ class GameConfigTest : public ::testing::Test {
 };
 
 TEST_F(GameConfigTest, SampleTablesLoadLocallyThroughTheContentStore) {
-  pf::ContentStore::Shared().SetRoots({std::filesystem::path(__FILE__).parent_path() / "../../../content"});
+  pf::ContentStore::Shared().SetRoots({std::filesystem::path("content")});
   Make(false);
   EXPECT_FALSE(cfg->IsInit());
   cfg->LoadConfigs();
