@@ -42,14 +42,21 @@
 #include "foundation/entity/tests/EntityFixture.h"
 #include "foundation/events/GameEvents.h"
 #include "link/player/MainPlayer.h"
+#include "link/player/PlayerHooksInstaller.h"
 #include "platform/framework/EventSubscription.h"
 #include "platform/framework/ReferencePool.h"
+#include "worldmap/cells/Tiled.h"
 
 namespace hm {
 namespace test {
 namespace {
 
-using RecordsTest = EntityFixture;
+// The troop records read the player layer through its hooks, as in the running client.
+class RecordsTest : public EntityFixture {
+ protected:
+  RecordsTest() { PlayerHooksInstaller::Install(); }
+  ~RecordsTest() override { PlayerHooksInstaller::Uninstall(); }
+};
 using Json = nlohmann::ordered_json;
 
 Troop TroopWithLeader(int tid) {
