@@ -150,6 +150,20 @@ TEST_F(RecordsTest, CellRecordsTakeTheCellsMapPosition) {
   EXPECT_EQ(none.TiledId(), -1);
 }
 
+TEST_F(RecordsTest, CellRecordsTakeTheCellsIndexAndWorldPosition) {
+  TiledRecord cell;
+  cell.id = 12;
+  cell.pos = {6, 8};
+  cell.position = {1, 0, 2};
+  MountainData mountain(-1, &cell);
+  ResourceData resource(-2, &cell, "Assets/R.prefab");
+  EXPECT_EQ(mountain.TiledId(), 12);
+  EXPECT_EQ(mountain.Position(), pf::Vec3(1, 0, 2));
+  EXPECT_EQ(resource.TiledId(), 12);
+  EXPECT_EQ(resource.Position(), pf::Vec3(1, 0, 2));
+  EXPECT_EQ(resource.GetTiled(), &cell);
+}
+
 TEST_F(RecordsTest, HeroRecordTakesTheStandsWorldPose) {
   pf::Node* stand = pf::Node::Create("Stand");
   stand->transform()->SetPosition({2, 0, 3});
