@@ -16,6 +16,7 @@
 #include "link/account/AccountServices.h"
 #include "link/network/NetworkSendEventArgs.h"
 #include "link/network/PacketHandler.h"
+#include "link/player/PlayerHooksInstaller.h"
 #include "link/procedure/ProcedureBase.h"
 #include "foundation/subscenes/SubScenesComponent.h"
 #include "link/screens/LoadingUIForm.h"
@@ -184,6 +185,8 @@ void ClientApp::WireServices(const ClientOptions& options) {
                          false, "");
   };
   AccountServices::Set(std::move(account));
+
+  PlayerHooksInstaller::Install();
 }
 
 void ClientApp::UnwireServices() {
@@ -192,6 +195,7 @@ void ClientApp::UnwireServices() {
   UpdateServices::Set({});
   PacketHandler::SetServices({});
   AccountServices::Set({});
+  PlayerHooksInstaller::Uninstall();
 }
 
 int ClientApp::Run() {

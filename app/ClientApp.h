@@ -15,9 +15,12 @@ class ClientApp {
   // Ends the run after the current frame (signal handlers).
   static void RequestStop() { s_bStop = true; }
 
- private:
+  // Fills the hook tables of the lower floors with the client's services (Run does this once
+  // the start scene is built); UnwireServices sets them back to unset.
   static void WireServices(const ClientOptions& options);
   static void UnwireServices();
+
+ private:
 
   ClientOptions m_kOptions;
   static inline std::atomic<bool> s_bStop{false};

@@ -4,10 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ClientApp.h"
+#include "foundation/gfx/QualityComponent.h"
+#include "foundation/records/PlayerHooks.h"
+#include "foundation/records/Troop.h"
+#include "link/player/MainPlayer.h"
 #include "platform/core/Log.h"
 
 namespace hm {
@@ -41,6 +46,28 @@ TEST(ClientAppTest, RedactsTheLogFromTheFirstLine) {
     sawLine = sawLine || l.find("token=***") != std::string::npos;
   }
   EXPECT_TRUE(sawLine);
+}
+
+// The client's wiring gives the floors below the player layer its player and its troop
+// reader; unwired, they have neither.
+TEST(ClientAppTest, WiringLetsTheLowerFloorsReadThePlayerLayer) {
+  const PlayerHooks::Json troopJson = PlayerHooks::Json::parse(R"({"guid": 77, "aid": 5})");
+  Troop troop;
+  std::string err;
+  ASSERT_FALSE(PlayerHooks::ReadTroop(troopJson, troop, err));
+
+  ClientApp::WireServices(ClientOptions{});
+  MainPlayer::OnLogin(R"({"id": 1234})");
+  EXPECT_EQ(PlayerHooks::PlayerId(), std::optional<int32_t>(1234));
+  EXPECT_EQ(QualityComponent::GetQualityKey(), "QualityLevel.1234");
+  EXPECT_TRUE(PlayerHooks::ReadTroop(troopJson, troop, err)) << err;
+  EXPECT_EQ(troop.guid, 77);
+  EXPECT_EQ(troop.aid, 5);
+
+  ClientApp::UnwireServices();
+  EXPECT_EQ(PlayerHooks::PlayerId(), std::nullopt);
+  EXPECT_EQ(QualityComponent::GetQualityKey(), "");
+  EXPECT_FALSE(PlayerHooks::ReadTroop(troopJson, troop, err));
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 
 #include "foundation/entity/EntityData.h"
 #include "foundation/entity/LineLoopType.h"
-#include "link/player/WorldMapHooks.h"
 #include "platform/core/Ref.h"
 
 namespace hm {
+
+class Tiled;  // the world map's cell
 
 class AreaMeshSplitData : public EntityData {
  public:

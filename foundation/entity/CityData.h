@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "foundation/entity/EntityData.h"
-#include "link/player/WorldMapHooks.h"
+#include "foundation/records/Building.h"
 
 namespace hm {
 

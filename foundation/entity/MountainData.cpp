@@ -1,14 +1,12 @@
 #include "foundation/entity/MountainData.h"
 
-#include "foundation/entity/TiledFacts.h"
-
 namespace hm {
 
-MountainData::MountainData(int entityId, Tiled* tiled) : EntityData(entityId), tiled(tiled) {
+MountainData::MountainData(int entityId, TiledRecord* tiled) : EntityData(entityId), tiled(tiled) {
   if (tiled == nullptr) return;
-  pos = tiled_facts::PosOf(*tiled);
-  tiledId = tiled_facts::IdOf(*tiled);
-  m_Position = tiled_facts::PositionOf(*tiled);
+  pos.assign(tiled->pos.begin(), tiled->pos.end());
+  tiledId = tiled->id;
+  m_Position = tiled->position;
 }
 
 void MountainData::Clear() {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "foundation/entity/EntityData.h"
-#include "link/player/WorldMapHooks.h"
+#include "foundation/records/TiledRecord.h"
 #include "platform/core/Ref.h"
 
 namespace hm {
@@ -11,18 +11,18 @@ namespace hm {
 class MountainData : public EntityData {
  public:
   MountainData() = default;
-  MountainData(int entityId, Tiled* tiled);
+  MountainData(int entityId, TiledRecord* tiled);
 
   const std::vector<int>& Pos() const { return pos; }
   int TiledId() const { return tiledId; }
-  Tiled* GetTiled() const { return tiled.Get(); }
+  TiledRecord* GetTiled() const { return tiled.Get(); }
 
   void Clear() override;
 
  private:
   std::vector<int> pos;
   int tiledId = -1;
-  pf::Ref<Tiled> tiled;
+  pf::Ref<TiledRecord> tiled;
 };
 
 }  // namespace hm

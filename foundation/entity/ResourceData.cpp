@@ -2,16 +2,14 @@
 
 #include <utility>
 
-#include "foundation/entity/TiledFacts.h"
-
 namespace hm {
 
-ResourceData::ResourceData(int entityId, Tiled* tiled, std::string path)
+ResourceData::ResourceData(int entityId, TiledRecord* tiled, std::string path)
     : EntityData(entityId), modelPath(std::move(path)), tiled(tiled) {
   if (tiled == nullptr) return;
-  pos = tiled_facts::PosOf(*tiled);
-  tiledId = tiled_facts::IdOf(*tiled);
-  m_Position = tiled_facts::PositionOf(*tiled);
+  pos.assign(tiled->pos.begin(), tiled->pos.end());
+  tiledId = tiled->id;
+  m_Position = tiled->position;
 }
 
 void ResourceData::Clear() {

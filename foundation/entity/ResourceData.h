@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/entity/EntityData.h"
-#include "link/player/WorldMapHooks.h"
+#include "foundation/records/TiledRecord.h"
 #include "platform/core/Ref.h"
 
 namespace hm {
@@ -12,12 +12,12 @@ namespace hm {
 class ResourceData : public EntityData {
  public:
   ResourceData() = default;
-  ResourceData(int entityId, Tiled* tiled, std::string path);
+  ResourceData(int entityId, TiledRecord* tiled, std::string path);
 
   const std::vector<int>& Pos() const { return pos; }
   int TiledId() const { return tiledId; }
   const std::string& ModelPath() const { return modelPath; }
-  Tiled* GetTiled() const { return tiled.Get(); }
+  TiledRecord* GetTiled() const { return tiled.Get(); }
 
   void Clear() override;
 
@@ -25,7 +25,7 @@ class ResourceData : public EntityData {
   std::vector<int> pos;
   int tiledId = -1;
   std::string modelPath;
-  pf::Ref<Tiled> tiled;
+  pf::Ref<TiledRecord> tiled;
 };
 
 }  // namespace hm

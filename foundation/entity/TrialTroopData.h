@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/entity/EntityData.h"
-#include "link/player/TrialTroop.h"
+#include "foundation/records/TrialTroop.h"
 
 namespace hm {
 

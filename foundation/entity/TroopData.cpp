@@ -6,8 +6,7 @@
 #include "foundation/entity/HeroConfigSource.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
-#include "link/player/MainPlayer.h"
-#include "link/player/PlayerJson.h"
+#include "foundation/records/PlayerHooks.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/framework/EventComponent.h"
@@ -22,7 +21,7 @@ float TroopData::RealtimeSinceStartup() {
 bool TroopData::MapTroop(const Json& json, Troop& out) {
   std::string err;
   Troop mapped;
-  if (!PlayerJson::Read(json, mapped, err)) {
+  if (!PlayerHooks::ReadTroop(json, mapped, err)) {
     pf::Log::Error(pf::Cat("[TroopData] Troop data does not map: ", err));
     return false;
   }
@@ -95,8 +94,8 @@ void TroopData::Refresh(pf::Vec3 position, Route route) {
 bool TroopData::isTutorialSimulateMyTroop() const {
   if (!isTutorialTroop() || !troop.city_pos || troop.city_pos->size() < 2) return false;
   if ((*troop.city_pos)[0] <= 0 || (*troop.city_pos)[1] <= 0) return false;
-  const MainPlayer* player = MainPlayer::Instance();
-  return player != nullptr && troop.aid == player->id;
+  const std::optional<int32_t> playerId = PlayerHooks::PlayerId();
+  return playerId.has_value() && troop.aid == *playerId;
 }
 
 void TroopData::Clear() {

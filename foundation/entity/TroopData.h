@@ -7,11 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/entity/EntityData.h"
-#include "link/player/Troop.h"
-#include "link/player/WorldMapHooks.h"
+#include "foundation/records/Troop.h"
 #include "platform/core/Ref.h"
 
 namespace hm {
+
+class Tiled;  // the world map's cell
 
 class TroopData : public EntityData {
  public:

@@ -2,7 +2,7 @@
 
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
-#include "link/player/MainPlayer.h"
+#include "foundation/records/PlayerHooks.h"
 #include "platform/core/Log.h"
 #include "platform/engine/DeviceInfo.h"
 #include "platform/framework/BaseComponent.h"
@@ -19,9 +19,9 @@ bool Accepted(int level) {
 }  // namespace
 
 std::string QualityComponent::GetQualityKey() {
-  const MainPlayer* player = MainPlayer::Instance();
-  if (player == nullptr || player->id <= 0) return {};
-  return pf::Cat(QUALITY_KEY, ".", player->id);
+  const std::optional<int32_t> playerId = PlayerHooks::PlayerId();
+  if (!playerId || *playerId <= 0) return {};
+  return pf::Cat(QUALITY_KEY, ".", *playerId);
 }
 
 hm::QualityLevel QualityComponent::GetDeviceDefaultLevel() {

@@ -1,5 +1,6 @@
 #include "link/player/LogicHelper.h"
 
+#include "foundation/records/TiledRecord.h"
 #include "link/player/MainPlayer.h"
 #include "link/player/PlayerServices.h"
 #include "link/player/WorldMapHooks.h"
@@ -29,7 +30,7 @@ int LogicHelper::Res2Id(std::string_view point) {
   return 1;
 }
 
-bool LogicHelper::IsGroupControl(const Tiled* tiled) {
+bool LogicHelper::IsGroupControl(const TiledRecord* tiled) {
   const MainPlayer* player = MainPlayer::Instance();
   if (player == nullptr || tiled == nullptr) return false;
   if (tiled->contorller.OwnerId == player->id) return true;
@@ -38,7 +39,7 @@ bool LogicHelper::IsGroupControl(const Tiled* tiled) {
   return unit != 0 && unit == player->gid;
 }
 
-bool LogicHelper::IsProtected(const Tiled* tiled) {
+bool LogicHelper::IsProtected(const TiledRecord* tiled) {
   if (tiled == nullptr) return false;
   return tiled->building.protected_time / 1000 - PlayerServices::ServerSeconds() > 0;
 }

@@ -7,7 +7,7 @@
 
 namespace hm {
 
-class Tiled;
+class TiledRecord;
 
 enum class FuncType : int {
   BATTLE_REPORT = 9,
@@ -31,9 +31,9 @@ class LogicHelper {
   static bool IsSystemUnlock(int iType);
   // "ruby" 1 .. "exploit" 10; any other text 1.
   static int Res2Id(std::string_view point);
-  static bool IsGroupControl(const Tiled* tiled);
+  static bool IsGroupControl(const TiledRecord* tiled);
   // The building's protection (server milliseconds) ends after the current server second.
-  static bool IsProtected(const Tiled* tiled);
+  static bool IsProtected(const TiledRecord* tiled);
   // The cell the tutorial keeps empty next to the player's city.
   static bool IsTutorialEmptyTiled(int x, int y);
 };

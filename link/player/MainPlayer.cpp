@@ -7,6 +7,7 @@
 #include "foundation/config/NoviceBuffConfig.h"
 #include "foundation/config/Parameter.h"
 #include "foundation/events/GameEvents.h"
+#include "foundation/records/TiledRecord.h"
 #include "foundation/utility/UT_Helper.h"
 #include "link/network/EventTag.h"
 #include "link/network/NetworkEventArgs.h"
@@ -1141,7 +1142,7 @@ bool MainPlayer::IsApplyingGroup(int64_t value) const {
   return std::find(applying_groups->begin(), applying_groups->end(), value) != applying_groups->end();
 }
 
-bool MainPlayer::IsGroupOccupy(const Tiled* tiled) const {
+bool MainPlayer::IsGroupOccupy(const TiledRecord* tiled) const {
   return tiled != nullptr && tiled->Status == TiledStatus::Occupied && tiled->contorller.Gid == gid;
 }
 

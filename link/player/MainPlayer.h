@@ -12,17 +12,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "link/player/Buildings.h"
-#include "link/player/Equipment.h"
-#include "link/player/Grid.h"
-#include "link/player/GroupMark.h"
-#include "link/player/Hero.h"
-#include "link/player/Item.h"
-#include "link/player/MapMark.h"
-#include "link/player/PlayerMap.h"
-#include "link/player/Points.h"
-#include "link/player/Skill.h"
-#include "link/player/Troop.h"
+#include "foundation/records/Buildings.h"
+#include "foundation/records/Equipment.h"
+#include "foundation/records/Grid.h"
+#include "foundation/records/GroupMark.h"
+#include "foundation/records/Hero.h"
+#include "foundation/records/Item.h"
+#include "foundation/records/MapMark.h"
+#include "foundation/records/PlayerMap.h"
+#include "foundation/records/Points.h"
+#include "foundation/records/Skill.h"
+#include "foundation/records/Troop.h"
 #include "platform/framework/EventSubscription.h"
 
 namespace pf {
@@ -32,7 +32,7 @@ class BaseEventArgs;
 namespace hm {
 
 struct BuildingsConfig;
-class Tiled;
+class TiledRecord;
 
 enum class CityBuildType : int {
   CityHall = 1,
@@ -199,7 +199,7 @@ class MainPlayer {
   bool IsSameGroup(int64_t value) const { return value != 0 && value == gid; }
   bool IsFriendly(int64_t) const { return false; }
   bool IsApplyingGroup(int64_t value) const;
-  bool IsGroupOccupy(const Tiled* tiled) const;
+  bool IsGroupOccupy(const TiledRecord* tiled) const;
   int32_t GetPointByType(PointType eType) const { return GetPointByType(static_cast<int>(eType)); }
   int32_t GetPointByType(int iType) const;
   bool IsInNoviceProtection() const;

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "link/player/PlayerMap.h"
+#include "foundation/records/PlayerMap.h"
 
 namespace hm {
 

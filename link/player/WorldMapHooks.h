@@ -1,14 +1,8 @@
 #pragma once
-// The part of the world map that the player model and the rule queries use: the map's cell
-// (Tiled, with its Building) and the two calls into the world-map scene, which the scene
-// installs with Set.
-#include <array>
+// The two calls of the player model into the world-map scene, which the scene installs with
+// Set. The map's cells reach the player layer as TiledRecord.
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <vector>
-
-#include "worldmap/cells/Tiled.h"
 
 namespace hm {
 

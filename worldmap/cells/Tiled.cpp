@@ -33,12 +33,11 @@ int EmptyTiledTutorialId() {
 
 }  // namespace
 
-Tiled::Tiled(const MapTileData& _tiledData)
-    : id(_tiledData.i32Index),
-      pos(_tiledData.v2Pos),
-      position(_tiledData.v3Position),
-      i32Region(_tiledData.i32Region),
-      m_maptiledData(_tiledData) {
+Tiled::Tiled(const MapTileData& _tiledData) : m_maptiledData(_tiledData) {
+  id = _tiledData.i32Index;
+  pos = _tiledData.v2Pos;
+  position = _tiledData.v3Position;
+  i32Region = _tiledData.i32Region;
   Start();
 }
 

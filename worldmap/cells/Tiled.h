@@ -2,18 +2,19 @@
 // One hex cell of the world map while the world-map phase runs: its static map record and
 // the live state the server reports (controller, building, relation colours). Ground creates
 // it on first access and keeps it until the map is destroyed; cells are equal by map index.
+// The record fields (index, position, region, controller, status, building) are TiledRecord's.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "foundation/records/Building.h"
+#include "foundation/records/TiledOwner.h"
+#include "foundation/records/TiledRecord.h"
+#include "foundation/records/TiledStatus.h"
 #include "platform/core/Math.h"
-#include "platform/core/Object.h"
 #include "platform/core/Ref.h"
-#include "worldmap/cells/Building.h"
-#include "worldmap/cells/TiledOwner.h"
-#include "worldmap/cells/TiledStatus.h"
 #include "worldmap/model/MapTileData.h"
 
 namespace hm {
@@ -21,7 +22,7 @@ namespace hm {
 struct TilesConfig;
 class TiledsData;
 
-class Tiled : public pf::Object {
+class Tiled : public TiledRecord {
  public:
   // A troop entity as placed on the cell.
   struct TroopAngle {
@@ -73,7 +74,6 @@ class Tiled : public pf::Object {
   int Tid() const { return building.tid > 0 ? building.tid : m_maptiledData.Tid; }
   // Building owner, else controller, after the tutorial rule.
   int Handler();
-  int64_t Gid() const { return building.gid > 0 ? building.gid : contorller.Gid; }
   std::string HandlerName() const { return building.owner > 0 ? building.name : contorller.OwnerName; }
   // False on the tutorial's empty cell until its tutorial step is completed.
   bool IsCanShowOwnEff();
@@ -92,18 +92,9 @@ class Tiled : public pf::Object {
   int Color() const { return m_color; }
   int AreaColor() const { return m_AreaColor; }
 
-  // --- static record fields, copied from the map record at construction; read-only -------------
-  int id = -1;                      // map index
-  std::array<int32_t, 2> pos{};     // [x, y]
-  pf::Vec3 position{};              // world position
-  int32_t i32Region = 0;            // region (city) id
-
   // --- live state ------------------------------------------------------------------------------
   pf::Ref<TiledsData> m_TiledData;
-  TiledOwner contorller;
-  TiledStatus Status = TiledStatus::None;
   bool NewControlline = false;
-  Building building;
   int Entityid = 0;
   int FlagEntityid = 0;
   std::map<int64_t, TroopAngle> troopentities;

@@ -42,14 +42,21 @@
 #include "foundation/entity/tests/EntityFixture.h"
 #include "foundation/events/GameEvents.h"
 #include "link/player/MainPlayer.h"
+#include "link/player/PlayerHooksInstaller.h"
 #include "platform/framework/EventSubscription.h"
 #include "platform/framework/ReferencePool.h"
+#include "worldmap/cells/Tiled.h"
 
 namespace hm {
 namespace test {
 namespace {
 
-using RecordsTest = EntityFixture;
+// The troop records read the player layer through its hooks, as in the running client.
+class RecordsTest : public EntityFixture {
+ protected:
+  RecordsTest() { PlayerHooksInstaller::Install(); }
+  ~RecordsTest() override { PlayerHooksInstaller::Uninstall(); }
+};
 using Json = nlohmann::ordered_json;
 
 Troop TroopWithLeader(int tid) {
@@ -141,6 +148,20 @@ TEST_F(RecordsTest, CellRecordsTakeTheCellsMapPosition) {
   EXPECT_TRUE(resource.Pos().empty());
   MountainData none(-3, nullptr);
   EXPECT_EQ(none.TiledId(), -1);
+}
+
+TEST_F(RecordsTest, CellRecordsTakeTheCellsIndexAndWorldPosition) {
+  TiledRecord cell;
+  cell.id = 12;
+  cell.pos = {6, 8};
+  cell.position = {1, 0, 2};
+  MountainData mountain(-1, &cell);
+  ResourceData resource(-2, &cell, "Assets/R.prefab");
+  EXPECT_EQ(mountain.TiledId(), 12);
+  EXPECT_EQ(mountain.Position(), pf::Vec3(1, 0, 2));
+  EXPECT_EQ(resource.TiledId(), 12);
+  EXPECT_EQ(resource.Position(), pf::Vec3(1, 0, 2));
+  EXPECT_EQ(resource.GetTiled(), &cell);
 }
 
 TEST_F(RecordsTest, HeroRecordTakesTheStandsWorldPose) {

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "foundation/events/GameEvents.h"
-#include "link/player/WorldMapHooks.h"
 #include "platform/core/Object.h"
 #include "platform/framework/EventBus.h"
 #include "platform/framework/TextHash.h"
+#include "worldmap/cells/Tiled.h"
 
 // Minimal stand-in for the troop object type, defined only in this test binary. The cell type is
 // the real one, so its routing is tested beside it.

@@ -8,6 +8,7 @@
 #include "foundation/events/GameEvents.h"
 #include "foundation/gfx/QualityComponent.h"
 #include "link/player/MainPlayer.h"
+#include "link/player/PlayerHooksInstaller.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Node.h"
@@ -33,6 +34,7 @@ pf::DeviceInfo::Overrides Device(int memory, int graphics, int processors, bool 
 class QualityTest : public ServicesFixture {
  protected:
   QualityTest() {
+    PlayerHooksInstaller::Install();
     pf::Prefs::DeleteAll();
     pf::DeviceInfo::SetOverrides(Device(3000, 512, 2));
     pf::Node* services = pf::Node::Create("Services");
@@ -50,6 +52,7 @@ class QualityTest : public ServicesFixture {
     CloseWorld();
     pf::DeviceInfo::ClearOverrides();
     pf::Prefs::DeleteAll();
+    PlayerHooksInstaller::Uninstall();
   }
   void Drain() { worldPtr->Step(0.02f); }
 

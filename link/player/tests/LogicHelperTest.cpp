@@ -1,5 +1,6 @@
 #include "link/player/LogicHelper.h"
 #include "link/player/tests/PlayerFixture.h"
+#include "worldmap/cells/Tiled.h"
 
 namespace hm::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "link/player/Points.h"
+#include "foundation/records/Points.h"
 
 namespace hm {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "link/player/TroopHero.h"
+#include "foundation/records/TroopHero.h"
 
 namespace hm {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/player/PointsValueDef.h"
+#include "foundation/records/PointsValueDef.h"
 
 namespace hm {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "link/player/PlayerMap.h"
+#include "foundation/records/PlayerMap.h"
 
 namespace hm {
 

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "link/player/BattleResult.h"
+#include "foundation/records/BattleResult.h"
 
 namespace hm {
 

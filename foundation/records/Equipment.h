@@ -2,7 +2,7 @@
 // One entry of the equipment bag.
 #include <cstdint>
 
-#include "link/player/Attribute.h"
+#include "foundation/records/Attribute.h"
 
 namespace hm {
 

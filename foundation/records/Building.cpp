@@ -1,4 +1,4 @@
-#include "worldmap/cells/Building.h"
+#include "foundation/records/Building.h"
 
 #include <limits>
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "link/player/Attr.h"
-#include "link/player/PlayerMap.h"
-#include "link/player/WildAdd.h"
+#include "foundation/records/Attr.h"
+#include "foundation/records/PlayerMap.h"
+#include "foundation/records/WildAdd.h"
 
 namespace hm {
 

@@ -1,4 +1,4 @@
-#include "link/player/Hero.h"
+#include "foundation/records/Hero.h"
 
 namespace hm {
 

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "link/player/Morale.h"
-#include "link/player/TroopHero.h"
+#include "foundation/records/Morale.h"
+#include "foundation/records/TroopHero.h"
 
 namespace hm {
 
