@@ -14,11 +14,11 @@ class ClientApp {
   int Run();
   // Ends the run after the current frame (signal handlers).
   static void RequestStop() { s_bStop = true; }
-
- private:
+  // Fills / empties the hook tables that join the layers; Run calls them, tests of the wiring too.
   static void WireServices(const ClientOptions& options);
   static void UnwireServices();
 
+ private:
   ClientOptions m_kOptions;
   static inline std::atomic<bool> s_bStop{false};
 };
