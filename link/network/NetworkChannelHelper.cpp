@@ -88,9 +88,7 @@ void NetworkChannelHelper::PrepareForConnecting() {
 }
 
 bool NetworkChannelHelper::SendHeartBeat(int64_t heartBeatCount) {
-  auto* e = NetworkSendEventArgs::Create("ping", {MessagePacket::Json(heartBeatCount)});
-  OnSend(this, *e);
-  pf::ReferencePool::Release(e);
+  Send(NetworkSendEventArgs::NewPacket("ping", {MessagePacket::Json(heartBeatCount)}));
   return true;
 }
 
@@ -187,10 +185,13 @@ void NetworkChannelHelper::OnNetworkError(void*, pf::BaseEventArgs& base) {
 void NetworkChannelHelper::OnNetworkCustomError(void*, pf::BaseEventArgs&) {}
 
 void NetworkChannelHelper::OnSend(void*, pf::BaseEventArgs& base) {
-  auto& e = static_cast<NetworkSendEventArgs&>(base);
+  Send(static_cast<NetworkSendEventArgs&>(base).Packet());
+}
+
+void NetworkChannelHelper::Send(std::shared_ptr<MessagePacket> packet) {
   auto channel = m_NetworkChannel.lock();
-  if (!channel || !e.Packet()) return;
-  channel->Send(e.Packet());
+  if (!channel || !packet) return;
+  channel->Send(std::move(packet));
 }
 
 }  // namespace hm

@@ -2,6 +2,9 @@
 // Framing of the game channel: client frames [u32 4 + N][u32 sequence][MessagePack array],
 // server frames [u32 N][MessagePack array] decoded into a JSON tree on the receive thread,
 // the "ping" heartbeat, and closing the channel on errors and on the second missed heartbeat.
+// Every outgoing message takes one path: Send queues it on the channel, whose next update
+// frames it with the next sequence number. Requests come to Send from the bus (OnSend); the
+// "ping" is the helper's own message and goes to Send directly, in the channel's update.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +15,8 @@
 #include "platform/network/NetworkChannel.h"
 
 namespace hm {
+
+class MessagePacket;
 
 class NetworkChannelHelper : public pf::INetworkChannelHelper {
  public:
@@ -47,6 +52,8 @@ class NetworkChannelHelper : public pf::INetworkChannelHelper {
  private:
   template <typename E>
   bool IsMine(const E& e) const;
+  // Queues one message on the channel; nothing without a channel or a message.
+  void Send(std::shared_ptr<MessagePacket> packet);
   void Subscribe(bool on);
 
   pf::EventBus& m_Bus;

@@ -18,6 +18,8 @@ class NetworkSendEventArgs : public GameEventArgs {
 
   // A new (unpooled) packet with Tag `tag` and a copy of `args`.
   static NetworkSendEventArgs* Create(std::string tag, std::vector<Json> args = {});
+  // The outgoing message itself, made as Create makes it; the heartbeat's "ping" is made here too.
+  static std::shared_ptr<MessagePacket> NewPacket(std::string tag, std::vector<Json> args = {});
   void Clear() override {
     ClearRouting();
     m_Packet.reset();

@@ -22,6 +22,8 @@ class PacketHandler : public pf::IPacketHandler, public pf::IReference {
   struct Services {
     std::function<int64_t()> GetServerMilliseconds;
     std::function<void(int64_t)> SetServerMillisecondsTime;
+    // The one route of a refused login ("login_failed" info item) to the account layer; the
+    // id-0 event fired beside it carries no name, so no listener can take it for a refusal.
     std::function<void(const std::vector<Json>& data)> LoginFailed;
     // The Lua network manager's "DispatchNetworkEvent" with [top tag, item as JSON text];
     // unset when the manager is not available.

@@ -202,6 +202,44 @@ TEST(NetworkChannelHelperTest, SequenceAndHeartbeatCountContinueAcrossReconnect)
   EXPECT_EQ(messages[4].body, Json::parse(R"(["ping",2])"));
 }
 
+// Requests from the bus and the heartbeat's pings share one queue and one sequence counter. A
+// ping falls due in the channel's update, before the bus drains, so it goes out ahead of a
+// request fired earlier in that frame; a request fired by a bus handler goes behind them.
+TEST(NetworkChannelHelperTest, HeartbeatAndRequestsInterleavedKeepOneSequence) {
+  LinkFixture f;
+  ASSERT_TRUE(f.Connect());
+  f.Listen(pf::NetworkMissHeartBeatEventArgs::EventId, [&](pf::BaseEventArgs&) { Send(f.bus, "on_miss"); });
+  f.peer.SetAnswerPing(false);
+  struct Frame {
+    std::vector<const char*> requests;  // fired before the frame
+    float realDt;
+  };
+  const Frame frames[] = {
+      {{"a", "b"}, 0}, {{"c"}, 5.0f}, {{}, 0}, {{"d"}, 5.0f}, {{"e"}, 0}, {{}, 0},
+  };
+  for (const Frame& frame : frames) {
+    for (const char* name : frame.requests) Send(f.bus, name, {Json(name)});
+    f.Step(frame.realDt);
+  }
+  // The second ping saw one miss: "on_miss" was fired while the bus drained, behind "d".
+  const std::vector<Json> expected = {
+      Json::parse(R"(["a","a"])"), Json::parse(R"(["b","b"])"), Json::parse(R"(["ping",1])"),
+      Json::parse(R"(["c","c"])"), Json::parse(R"(["ping",2])"), Json::parse(R"(["d","d"])"),
+      Json::parse(R"(["on_miss"])"), Json::parse(R"(["e","e"])"),
+  };
+  ASSERT_TRUE(f.peer.WaitForMessages(expected.size(), 5s));
+  const auto messages = f.peer.Messages();
+  ASSERT_EQ(messages.size(), expected.size());
+  for (size_t i = 0; i < messages.size(); ++i) {
+    EXPECT_EQ(messages[i].sequence, i) << i;
+    EXPECT_EQ(messages[i].body, expected[i]) << i;
+  }
+  EXPECT_TRUE(f.peer.SequencesContinuous());
+  EXPECT_EQ(f.peer.ProtocolError(), "");
+  EXPECT_EQ(f.helper->messageCount(), expected.size());
+  EXPECT_EQ(f.missed, std::vector<int>{1});
+}
+
 TEST(NetworkChannelHelperTest, RefusedConnectReportsConnectionRefused) {
   LinkFixture f;
   // A port held by a bound socket that does not listen: refused, and no other process can
