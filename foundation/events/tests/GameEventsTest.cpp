@@ -7,8 +7,8 @@
 #include "foundation/events/GameEvents.h"
 #include "link/player/WorldMapHooks.h"
 #include "platform/core/Object.h"
+#include "platform/core/TextHash.h"
 #include "platform/framework/EventBus.h"
-#include "platform/framework/TextHash.h"
 
 // Minimal stand-in for the troop object type, defined only in this test binary. The cell type is
 // the real one, so its routing is tested beside it.
