@@ -96,7 +96,8 @@ std::optional<std::map<std::string, std::string>> ContentCatalog::ParseBundle(st
     if (it->is_string()) {
       out.emplace(it.key(), it->get<std::string>());
     } else if (it->is_object() && it->contains("base64") && (*it)["base64"].is_string()) {
-      auto bytes = Base64Codec::Decode((*it)["base64"].get_ref<const std::string&>(), Base64Codec::Spaces::Skip);
+      auto bytes =
+          Base64Codec::Decode((*it)["base64"].get_ref<const std::string&>(), Base64Codec::Spaces::Skip);
       if (!bytes) {
         Log::Error(Cat("[ContentCatalog.ParseBundle] Bad base64 for ", it.key(), " in ", source));
         continue;
