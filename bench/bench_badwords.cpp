@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "foundation/text/BadWordsComponent.h"
-#include "foundation/text/Utf8.h"
+#include "foundation/text/TextFold.h"
+#include "platform/core/Codec.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ std::string RandomWord(std::mt19937& rng, bool cjk) {
   const int len = 3 + static_cast<int>(rng() % 6);
   for (int i = 0; i < len; ++i) {
     if (cjk) {
-      hm::Utf8::Append(w, 0x4E00 + rng() % 0x5000);
+      pf::Utf8Codec::Append(w, 0x4E00 + rng() % 0x5000);
     } else {
       w += static_cast<char>('a' + rng() % 26);
     }
@@ -59,7 +60,7 @@ void BM_PlainScan(benchmark::State& state) {
   for (auto _ : state) {
     char32_t acc = 0;
     size_t pos = 0;
-    while (pos < text.size()) acc ^= hm::Utf8::Fold(hm::Utf8::Next(text, pos));
+    while (pos < text.size()) acc ^= hm::TextFold::Fold(pf::Utf8Codec::NextOrByte(text, pos));
     benchmark::DoNotOptimize(acc);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

@@ -10,7 +10,7 @@
 #include <new>
 
 #include "foundation/bytes/ByteUtil.h"
-#include "foundation/bytes/Utf8.h"
+#include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 
 namespace hm {
@@ -76,9 +76,9 @@ class Converter {
 
 // Bytes of one UTF-8 character at the start of s (at least 1).
 size_t Utf8CharLength(std::string_view s) {
-  const auto b = static_cast<uint8_t>(s[0]);
-  size_t n = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-  return std::min(n, s.size());
+  size_t n = 0;
+  pf::Utf8Codec::Next(s, n);
+  return n;
 }
 
 }  // namespace
@@ -317,9 +317,7 @@ bool ByteBuffer::CheckRead(int n, const char* what) {
 }
 
 uint64_t ByteBuffer::ReadBE(int n) {
-  uint64_t v = 0;
-  const uint8_t* p = _array + _position;
-  for (int i = 0; i < n; ++i) v = (v << 8) | p[i];
+  const uint64_t v = pf::BigEndian::Read(_array + _position, n);
   _position += n;
   return v;
 }
@@ -424,7 +422,8 @@ std::optional<std::vector<uint8_t>> ByteBuffer::ReadData() {
 std::optional<std::string> ByteBuffer::ReadString() {
   int n = 0;
   if (!ReadBlockLength(n, " ReadString, data overflow:") || n < 0) return std::nullopt;
-  std::string out = Utf8::Decode({_array + _position, static_cast<size_t>(n)});
+  std::string out =
+      pf::Utf8Codec::Sanitize(std::span<const uint8_t>(_array + _position, static_cast<size_t>(n)));
   _position += n;
   return out;
 }
@@ -484,7 +483,8 @@ std::optional<std::string> ByteBuffer::ReadUTFBytes(int len) {
     return std::nullopt;
   }
   if (!CheckRead(len, "ReadUTFBytes")) return std::nullopt;
-  std::string out = Utf8::Decode({_array + _position, static_cast<size_t>(len)});
+  std::string out =
+      pf::Utf8Codec::Sanitize(std::span<const uint8_t>(_array + _position, static_cast<size_t>(len)));
   _position += len;
   return out;
 }
@@ -529,11 +529,7 @@ ByteBuffer* ByteBuffer::BytesRead(ByteBuffer& data) {
 
 void ByteBuffer::WriteBE(uint64_t v, int n) {
   if (!EnsureWrite(n)) return;
-  uint8_t* p = _array + _top;
-  for (int i = n - 1; i >= 0; --i) {
-    p[i] = static_cast<uint8_t>(v);
-    v >>= 8;
-  }
+  pf::BigEndian::Write(_array + _top, v, n);
   _top += n;
 }
 
@@ -633,8 +629,7 @@ bool ByteBuffer::WriteString(std::optional<std::string_view> str, std::string_vi
     return false;
   }
   const std::string question = conv.Run("?", "", [](std::string_view) { return size_t{1}; });
-  const std::string valid =
-      Utf8::Decode({reinterpret_cast<const uint8_t*>(str->data()), str->size()});
+  const std::string valid = pf::Utf8Codec::Sanitize(*str);
   const std::string bytes = conv.Run(valid, question, Utf8CharLength);
   return WriteData(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }

@@ -12,6 +12,7 @@
 #include "foundation/bytes/ErlLong.h"
 #include "foundation/bytes/ErlNullList.h"
 #include "foundation/bytes/ErlString.h"
+#include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 
 namespace hm {
@@ -23,18 +24,11 @@ bool InRange(size_t size, int pos, int n, const char* what) {
   return false;
 }
 
-uint64_t GetBE(std::span<const uint8_t> b, int pos, int n) {
-  uint64_t v = 0;
-  for (int i = 0; i < n; ++i) v = (v << 8) | b[pos + i];
-  return v;
-}
+uint64_t GetBE(std::span<const uint8_t> b, int pos, int n) { return pf::BigEndian::Read(b.data() + pos, n); }
 
 bool PutBE(uint64_t v, std::span<uint8_t> b, int pos, int n, const char* what) {
   if (!InRange(b.size(), pos, n, what)) return false;
-  for (int i = n - 1; i >= 0; --i) {
-    b[pos + i] = static_cast<uint8_t>(v);
-    v >>= 8;
-  }
+  pf::BigEndian::Write(b.data() + pos, v, n);
   return true;
 }
 

@@ -1,7 +1,7 @@
 #include "foundation/bytes/ErlAtom.h"
 
 #include "foundation/bytes/ByteBuffer.h"
-#include "foundation/bytes/Utf8.h"
+#include "platform/core/Codec.h"
 
 namespace hm {
 
@@ -10,14 +10,14 @@ bool ErlAtom::BytesRead(ByteBuffer& data) {
     _value.clear();
     const int n = data.ReadUnsignedShort();
     if (n > data.bytesAvailable()) return FailRead(data, "ErlAtom BytesRead, count past the end");
-    _value = Utf8::FromLatin1({data.GetArray() + data.GetPosition(), static_cast<size_t>(n)});
+    _value = pf::Utf8Codec::FromLatin1({data.GetArray() + data.GetPosition(), static_cast<size_t>(n)});
     data.AddPosition(n);
     return true;
   });
 }
 
 bool ErlAtom::BytesWrite(ByteBuffer& data) const {
-  const std::u16string chars = Utf8::ToUtf16(_value);
+  const std::u16string chars = pf::Utf8Codec::ToUtf16(_value);
   if (chars.empty()) {
     data.WriteByte(106);
     return true;

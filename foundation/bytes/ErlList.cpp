@@ -6,7 +6,7 @@
 #include "foundation/bytes/ByteUtil.h"
 #include "foundation/bytes/ErlInt.h"
 #include "foundation/bytes/ErlNullList.h"
-#include "foundation/bytes/Utf8.h"
+#include "platform/core/Codec.h"
 
 namespace hm {
 
@@ -56,7 +56,7 @@ std::string ErlList::DecodedText() const {
       units.push_back(static_cast<char16_t>((static_cast<uint32_t>(v) >> 16) & 0xFFFF));
     }
   }
-  return Utf8::FromUtf16(units);
+  return pf::Utf8Codec::FromUtf16(units);
 }
 
 std::string ErlList::GetValueString() const { return isString ? DecodedText() : ElementList(); }

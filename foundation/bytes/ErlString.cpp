@@ -1,6 +1,6 @@
 #include "foundation/bytes/ErlString.h"
 
-#include "foundation/bytes/Utf8.h"
+#include "platform/core/Codec.h"
 
 namespace hm {
 
@@ -12,7 +12,7 @@ bool ErlString::SampleBytesRead(ByteBuffer& data) {
     if (n > data.bytesAvailable()) return FailRead(data, "ErlString BytesRead, count past the end");
     _byteArray.Clear();
     data.ReadBytes(_byteArray, 0, n);
-    _value = Utf8::FromLatin1({_byteArray.GetArray(), static_cast<size_t>(n)});
+    _value = pf::Utf8Codec::FromLatin1({_byteArray.GetArray(), static_cast<size_t>(n)});
     return true;
   });
 }
@@ -29,7 +29,7 @@ bool ErlString::BytesRead(ByteBuffer& data) {
     }
     _byteArray.Clear();
     data.ReadBytes(_byteArray, 0, n);
-    _value = Utf8::Decode({_byteArray.GetArray(), static_cast<size_t>(n)});
+    _value = pf::Utf8Codec::Sanitize(std::span<const uint8_t>(_byteArray.GetArray(), static_cast<size_t>(n)));
     return true;
   });
 }

@@ -4,14 +4,15 @@
 #include <mutex>
 
 #include "foundation/text/BadWordsAsset.h"
-#include "foundation/text/Utf8.h"
+#include "foundation/text/TextFold.h"
 #include "platform/assets/ContentStore.h"
+#include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 
 namespace hm {
 namespace {
 
-char32_t FoldedAt(std::string_view s, size_t& pos) { return Utf8::Fold(Utf8::Next(s, pos)); }
+char32_t FoldedAt(std::string_view s, size_t& pos) { return TextFold::Fold(pf::Utf8Codec::NextOrByte(s, pos)); }
 
 }  // namespace
 
@@ -147,7 +148,7 @@ bool BadWordsComponent::Match(std::string_view s) const {
       std::shared_lock lock(locker_);
       if (MatchAt(s, pos)) return true;
     }
-    Utf8::Next(s, pos);
+    pf::Utf8Codec::Next(s, pos);
   }
   return false;
 }
@@ -157,7 +158,7 @@ std::string BadWordsComponent::Replace(std::string s) const { return Replace(std
 std::string BadWordsComponent::Replace(std::string s, char32_t replaceChar) const {
   if (s.empty()) return s;
   std::string mask;
-  Utf8::Append(mask, replaceChar);
+  pf::Utf8Codec::Append(mask, replaceChar);
   std::string out;
   bool replaced = false;
   size_t copied = 0;  // bytes of `s` already in `out`
@@ -176,7 +177,7 @@ std::string BadWordsComponent::Replace(std::string s, char32_t replaceChar) cons
     }
     out.append(s, copied, p - copied);
     while (p < static_cast<size_t>(end)) {
-      Utf8::Next(s, p);
+      pf::Utf8Codec::Next(s, p);
       out += mask;
     }
     copied = p;

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-#include "foundation/text/Utf8.h"
+#include "foundation/text/TextFold.h"
+#include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 
 namespace hm {
@@ -27,16 +28,16 @@ bool Fail(std::string* error, std::string_view what) {
 template <typename F>
 void ForEachLine(std::istream& in, F&& f) {
   std::string line;
-  while (std::getline(in, line)) f(Utf8::Trim(line));
+  while (std::getline(in, line)) f(TextFold::Trim(line));
 }
 
 }  // namespace
 
 std::string InvalidNameList::InvalidCharsRange::Range::ToString() const {
   std::string out = "(Low=";
-  Utf8::Append(out, Low);
+  pf::Utf8Codec::Append(out, Low);
   out += ", High=";
-  Utf8::Append(out, High);
+  pf::Utf8Codec::Append(out, High);
   out += ")";
   return out;
 }
@@ -69,7 +70,7 @@ bool InvalidNameList::InvalidCharsRange::LoadFromReader(std::istream& reader, st
   list->reserve(20);
   std::string line;
   while (std::getline(reader, line)) {
-    const std::string_view text = Utf8::Trim(line);
+    const std::string_view text = TextFold::Trim(line);
     if (text.empty() || text.front() == '#') continue;
     const size_t dash = text.find('-');
     if (dash == std::string_view::npos || text.find('-', dash + 1) != std::string_view::npos) {
@@ -128,21 +129,7 @@ bool InvalidNameList::InvalidCharsRange::IsInRange(char16_t ch) const {
 bool InvalidNameList::InvalidCharsRange::IsInRange(std::string_view s) const {
   auto list = Current();
   if (!list) return false;
-  size_t pos = 0;
-  while (pos < s.size()) {
-    char32_t c = Utf8::Next(s, pos);
-    if (c >= Utf8::kBadByteBase) c = 0xFFFD;
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      if (InRange(*list, static_cast<char16_t>(0xD800 + (c >> 10))) ||
-          InRange(*list, static_cast<char16_t>(0xDC00 + (c & 0x3FF)))) {
-        return true;
-      }
-    } else if (InRange(*list, static_cast<char16_t>(c))) {
-      return true;
-    }
-  }
-  return false;
+  return !pf::Utf8Codec::ForEachUtf16(s, [&](char16_t unit) { return !InRange(*list, unit); });
 }
 
 void InvalidNameList::InvalidCharsRange::TrimExcess() {
@@ -153,7 +140,7 @@ void InvalidNameList::InvalidCharsRange::TrimExcess() {
 InvalidNameList::InvalidNameList(std::istream& entireWordMatchInput, std::istream& regexpMatchInput,
                                  std::istream& invalidCharsRangeInput) {
   ForEachLine(entireWordMatchInput, [this](std::string_view line) {
-    if (!line.empty()) entireMatch_.insert(Utf8::FoldText(line));
+    if (!line.empty()) entireMatch_.insert(TextFold::FoldText(line));
   });
   ForEachLine(regexpMatchInput, [this](std::string_view line) {
     if (!line.empty()) AddPattern(line);
@@ -201,7 +188,7 @@ bool InvalidNameList::Matches(const Pattern& pattern, std::string_view subject) 
 
 bool InvalidNameList::Contains(std::string_view s) const {
   if (invalidCharsRange_.IsInRange(s)) return true;
-  const std::string lower = Utf8::FoldText(s);
+  const std::string lower = TextFold::FoldText(s);
   {
     std::lock_guard lock(entireMutex_);
     if (entireMatch_.count(lower) != 0) return true;

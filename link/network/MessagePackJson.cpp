@@ -4,12 +4,11 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
-#include <span>
 #include <unordered_map>
 
 #include <msgpack.hpp>
 
-#include "foundation/bytes/Utf8.h"
+#include "platform/core/Codec.h"
 
 namespace hm {
 namespace {
@@ -21,14 +20,6 @@ using Json = nlohmann::ordered_json;
 constexpr size_t kLinearKeyCheck = 16;
 // Longest JSON text accepted for a map key that is not text.
 constexpr size_t kMaxKeyText = 4096;
-
-uint32_t ReadBe32(const uint8_t* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-
-uint64_t ReadBe64(const uint8_t* p) {
-  return (uint64_t{ReadBe32(p)} << 32) | ReadBe32(p + 4);
-}
 
 // Days since 1970-01-01 to a civil date (proleptic Gregorian).
 void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
@@ -48,14 +39,14 @@ bool FormatTimestamp(const uint8_t* p, uint32_t size, std::string& out) {
   int64_t sec = 0;
   uint32_t nsec = 0;
   if (size == 4) {
-    sec = ReadBe32(p);
+    sec = pf::BigEndian::ReadU32(p);
   } else if (size == 8) {
-    const uint64_t v = ReadBe64(p);
+    const uint64_t v = pf::BigEndian::ReadU64(p);
     nsec = static_cast<uint32_t>(v >> 34);
     sec = static_cast<int64_t>(v & 0x3ffffffffULL);
   } else if (size == 12) {
-    nsec = ReadBe32(p);
-    sec = static_cast<int64_t>(ReadBe64(p + 4));
+    nsec = pf::BigEndian::ReadU32(p);
+    sec = static_cast<int64_t>(pf::BigEndian::ReadU64(p + 4));
   } else {
     return false;
   }
@@ -81,45 +72,8 @@ bool FormatTimestamp(const uint8_t* p, uint32_t size, std::string& out) {
   return true;
 }
 
-// Strict UTF-8 (no overlongs, surrogates or code points past U+10FFFF).
-bool IsValidUtf8(const unsigned char* p, size_t n) {
-  size_t i = 0;
-  while (i < n) {
-    const unsigned char c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t len;
-    unsigned char lo = 0x80, hi = 0xbf;
-    if (c >= 0xc2 && c <= 0xdf) {
-      len = 2;
-    } else if (c >= 0xe0 && c <= 0xef) {
-      len = 3;
-      if (c == 0xe0) lo = 0xa0;
-      if (c == 0xed) hi = 0x9f;
-    } else if (c >= 0xf0 && c <= 0xf4) {
-      len = 4;
-      if (c == 0xf0) lo = 0x90;
-      if (c == 0xf4) hi = 0x8f;
-    } else {
-      return false;
-    }
-    if (n - i < len) return false;
-    if (p[i + 1] < lo || p[i + 1] > hi) return false;
-    for (size_t k = 2; k < len; ++k)
-      if (p[i + k] < 0x80 || p[i + k] > 0xbf) return false;
-    i += len;
-  }
-  return true;
-}
-
 // Text of a MessagePack string; invalid UTF-8 becomes U+FFFD so the tree always dumps.
-std::string TextOf(const char* v, uint32_t size) {
-  const auto* p = reinterpret_cast<const unsigned char*>(v);
-  if (IsValidUtf8(p, size)) return std::string(v, size);
-  return Utf8::Decode(std::span<const uint8_t>(p, size));
-}
+std::string TextOf(const char* v, uint32_t size) { return pf::Utf8Codec::Sanitize(std::string_view(v, size)); }
 
 class TreeBuilder {
  public:
@@ -160,7 +114,7 @@ class TreeBuilder {
     return true;
   }
   bool visit_bin(const char* v, uint32_t size) {
-    *slot_ = Json(MessagePackJson::Base64(reinterpret_cast<const uint8_t*>(v), size));
+    *slot_ = Json(pf::Base64Codec::Encode(std::string_view(v, size)));
     keyIsText_ = true;
     return true;
   }
@@ -176,7 +130,7 @@ class TreeBuilder {
       *slot_ = Json(std::move(text));
       return true;
     }
-    *slot_ = Json::array({type, MessagePackJson::Base64(p + 1, n)});
+    *slot_ = Json::array({type, pf::Base64Codec::Encode(std::span<const uint8_t>(p + 1, n))});
     return true;
   }
 
@@ -432,34 +386,6 @@ bool MessagePackJson::EncodeMessage(const std::string& name, const std::vector<J
     }
   }
   return true;
-}
-
-std::string MessagePackJson::Base64(const uint8_t* data, size_t size) {
-  static constexpr char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((size + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 2 < size; i += 3) {
-    const uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8) | data[i + 2];
-    out += kAlphabet[v >> 18];
-    out += kAlphabet[(v >> 12) & 63];
-    out += kAlphabet[(v >> 6) & 63];
-    out += kAlphabet[v & 63];
-  }
-  if (i + 1 == size) {
-    const uint32_t v = uint32_t{data[i]} << 16;
-    out += kAlphabet[v >> 18];
-    out += kAlphabet[(v >> 12) & 63];
-    out += "==";
-  } else if (i + 2 == size) {
-    const uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8);
-    out += kAlphabet[v >> 18];
-    out += kAlphabet[(v >> 12) & 63];
-    out += kAlphabet[(v >> 6) & 63];
-    out += '=';
-  }
-  return out;
 }
 
 }  // namespace hm

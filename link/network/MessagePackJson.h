@@ -31,8 +31,6 @@ class MessagePackJson {
   // Appends the array [name, args...] without touching `args`.
   static bool EncodeMessage(const std::string& name, const std::vector<nlohmann::ordered_json>& args,
                             std::vector<uint8_t>& out);
-
-  static std::string Base64(const uint8_t* data, size_t size);
 };
 
 }  // namespace hm

@@ -5,6 +5,7 @@
 #include "link/network/NetworkSendEventArgs.h"
 #include "link/network/PacketHandler.h"
 #include "link/network/PacketHeader.h"
+#include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 #include "platform/network/NetworkClosedEventArgs.h"
 #include "platform/network/NetworkConnectedEventArgs.h"
@@ -14,13 +15,6 @@
 
 namespace hm {
 namespace {
-
-void PutBe32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v >> 24);
-  p[1] = static_cast<uint8_t>(v >> 16);
-  p[2] = static_cast<uint8_t>(v >> 8);
-  p[3] = static_cast<uint8_t>(v);
-}
 
 // Pooled objects handed out as shared pointers go back to their pool on the last release.
 template <typename T>
@@ -104,8 +98,8 @@ bool NetworkChannelHelper::Serialize(pf::Packet& packet, std::vector<uint8_t>& d
   m_CachedStream.assign(8, 0);
   if (!MessagePackJson::EncodeMessage(name, message->Args, m_CachedStream)) return false;
   const size_t bodyLength = m_CachedStream.size() - 8;
-  PutBe32(m_CachedStream.data(), static_cast<uint32_t>(bodyLength + 4));
-  PutBe32(m_CachedStream.data() + 4, m_MessageCount);
+  pf::BigEndian::WriteU32(m_CachedStream.data(), static_cast<uint32_t>(bodyLength + 4));
+  pf::BigEndian::WriteU32(m_CachedStream.data() + 4, m_MessageCount);
   ++m_MessageCount;
   destination.insert(destination.end(), m_CachedStream.begin(), m_CachedStream.end());
   return true;
@@ -118,8 +112,7 @@ std::shared_ptr<pf::IPacketHeader> NetworkChannelHelper::DeserializePacketHeader
     error = "Packet header is too short.";
     return nullptr;
   }
-  const uint32_t length = (uint32_t{data[0]} << 24) | (uint32_t{data[1]} << 16) |
-                          (uint32_t{data[2]} << 8) | data[3];
+  const uint32_t length = pf::BigEndian::ReadU32(data);
   // Refused here, before any body is read or buffered.
   if (length > RECV_BUF_SIZE) {
     error = pf::Cat("Packet length ", length, " is over the limit of ", RECV_BUF_SIZE, " bytes.");

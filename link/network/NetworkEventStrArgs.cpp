@@ -1,5 +1,5 @@
 #include "link/network/NetworkEventStrArgs.h"
-#include "platform/framework/TextHash.h"
+#include "platform/core/TextHash.h"
 
 namespace hm {
 

@@ -6,11 +6,11 @@
 
 #include "foundation/entry/GameEntry.h"
 #include "foundation/resource/QueuedResourceComponent.h"
-#include "foundation/text/Utf8.h"
 #include "link/screens/ScreenTween.h"
 #include "platform/assets/ComponentFields.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/canvas/LayoutRebuilder.h"
+#include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -27,13 +27,6 @@ int RandomInt(int lo, int hi) {
   return std::uniform_int_distribution<int>(lo, hi)(engine);
 }
 
-uint32_t BigEndian32(std::string_view b, size_t at) {
-  return (static_cast<uint32_t>(static_cast<unsigned char>(b[at])) << 24) |
-         (static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16) |
-         (static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8) |
-         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3]));
-}
-
 // A PNG picture: its size from the IHDR chunk; none for anything else.
 std::optional<pf::Vec2> PictureSize(const pf::Object* asset) {
   const auto* file = dynamic_cast<const pf::TextAsset*>(asset);
@@ -41,7 +34,8 @@ std::optional<pf::Vec2> PictureSize(const pf::Object* asset) {
   const std::string_view b = file->bytes();
   static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
   if (b.size() < 24 || b.substr(0, 8) != kSignature || b.substr(12, 4) != "IHDR") return std::nullopt;
-  const uint32_t w = BigEndian32(b, 16), h = BigEndian32(b, 20);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(b.data());
+  const uint32_t w = pf::BigEndian::ReadU32(bytes + 16), h = pf::BigEndian::ReadU32(bytes + 20);
   if (w == 0 || h == 0) return std::nullopt;
   return pf::Vec2{static_cast<float>(w), static_cast<float>(h)};
 }
@@ -52,7 +46,7 @@ std::vector<std::string> Characters(const std::string& text) {
   size_t pos = 0;
   while (pos < text.size()) {
     const size_t begin = pos;
-    Utf8::Next(text, pos);
+    pf::Utf8Codec::Next(text, pos);
     out.push_back(text.substr(begin, pos - begin));
   }
   return out;

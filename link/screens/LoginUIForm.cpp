@@ -6,7 +6,7 @@
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
 #include "foundation/text/BadWordsComponent.h"
-#include "foundation/text/Utf8.h"
+#include "foundation/text/TextFold.h"
 #include "foundation/time/TimeComponent.h"
 #include "link/account/AccountManager.h"
 #include "link/account/Auth_Halcyra.h"
@@ -290,7 +290,7 @@ void LoginUIForm::_authorCallback(bool, const std::string& account, const std::s
     pf::Log::Debug("[LoginUIForm._authorCallback] Account auth success.");
     return;
   }
-  if (Utf8::Trim(text).empty()) {
+  if (TextFold::Trim(text).empty()) {
     pf::Log::Error("[LoginUIForm._authorCallback] Author result error,result json is null or empty.");
     pf::Ref<LoginUIForm> self(this);
     ShowAuthDialog(key, [self](bool) {

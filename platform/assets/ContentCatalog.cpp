@@ -1,12 +1,11 @@
 #include "platform/assets/ContentCatalog.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/ContentStore.h"
 #include "platform/assets/HttpFetcher.h"
+#include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 
 namespace pf {
@@ -18,25 +17,6 @@ std::string Str(const json& o, const char* name) {
   auto it = o.find(name);
   if (it == o.end() || !it->is_string()) return {};
   return it->get<std::string>();
-}
-
-std::optional<std::string> DecodeBase64(const std::string& in) {
-  std::string clean;
-  clean.reserve(in.size());
-  for (char c : in) {
-    if (c != '\n' && c != '\r' && c != ' ') clean += c;
-  }
-  if (clean.size() % 4 != 0) return std::nullopt;
-  std::string out(clean.size() / 4 * 3, '\0');
-  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                          reinterpret_cast<const unsigned char*>(clean.data()),
-                          static_cast<int>(clean.size()));
-  if (n < 0) return std::nullopt;
-  size_t pad = 0;
-  if (!clean.empty() && clean.back() == '=') ++pad;
-  if (clean.size() > 1 && clean[clean.size() - 2] == '=') ++pad;
-  out.resize(static_cast<size_t>(n) - pad);
-  return out;
 }
 
 bool Below(std::string_view key, const std::string& folder) {
@@ -116,7 +96,8 @@ std::optional<std::map<std::string, std::string>> ContentCatalog::ParseBundle(st
     if (it->is_string()) {
       out.emplace(it.key(), it->get<std::string>());
     } else if (it->is_object() && it->contains("base64") && (*it)["base64"].is_string()) {
-      auto bytes = DecodeBase64((*it)["base64"].get<std::string>());
+      auto bytes =
+          Base64Codec::Decode((*it)["base64"].get_ref<const std::string&>(), Base64Codec::Spaces::Skip);
       if (!bytes) {
         Log::Error(Cat("[ContentCatalog.ParseBundle] Bad base64 for ", it.key(), " in ", source));
         continue;

@@ -1,25 +1,29 @@
 #include "platform/canvas/InputField.h"
 
 #include "platform/canvas/PointerEventData.h"
+#include "platform/core/Codec.h"
 #include "platform/engine/Input.h"
 
 namespace pf {
 namespace {
 
-size_t CodePointLength(unsigned char lead) {
-  return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+// Bytes of the code point at `i` (a malformed byte counts alone).
+size_t CodePointLength(std::string_view s, size_t i) {
+  size_t end = i;
+  Utf8Codec::Next(s, end);
+  return end - i;
 }
 
 int CountCodePoints(const std::string& s) {
   int n = 0;
-  for (size_t i = 0; i < s.size(); i += CodePointLength(static_cast<unsigned char>(s[i]))) ++n;
+  for (size_t i = 0; i < s.size(); i += CodePointLength(s, i)) ++n;
   return n;
 }
 
 // Byte length of the first `limit` code points.
 size_t PrefixBytes(const std::string& s, int limit) {
   size_t i = 0;
-  for (int n = 0; i < s.size() && n < limit; ++n) i += CodePointLength(static_cast<unsigned char>(s[i]));
+  for (int n = 0; i < s.size() && n < limit; ++n) i += CodePointLength(s, i);
   return std::min(i, s.size());
 }
 
@@ -99,7 +103,7 @@ void InputField::OnUpdateSelected(BaseEventData& eventData) {
     changed = true;
   };
   for (size_t i = 0; i < typed.size() && !end;) {
-    const size_t len = CodePointLength(static_cast<unsigned char>(typed[i]));
+    const size_t len = CodePointLength(typed, i);
     const std::string ch = typed.substr(i, len);
     i += len;
     if (ch == "\b") {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/canvas/RectTransform.h"
+#include "platform/core/Codec.h"
 
 namespace pf {
 namespace {
@@ -11,24 +12,7 @@ namespace {
 // Decodes UTF-8; invalid bytes count as one replacement character each.
 std::vector<char32_t> Decode(const std::string& s) {
   std::vector<char32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t cp = len == 1 ? c : c & (0xFF >> (len + 1));
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
-      const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc >> 6) != 0x2) ok = false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    out.push_back(ok ? cp : 0xFFFD);
-    i += ok ? len : 1;
-  }
+  for (size_t i = 0; i < s.size();) out.push_back(Utf8Codec::Next(s, i).value_or(Utf8Codec::kReplacement));
   return out;
 }
 

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 
 namespace pf {
@@ -134,33 +135,6 @@ std::string Aad(std::string_view purpose) {
   return aad;
 }
 
-std::string Base64(const std::vector<unsigned char>& in) {
-  std::string out(4 * ((in.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), in.data(), static_cast<int>(in.size()));
-  out.resize(n < 0 ? 0 : static_cast<size_t>(n));
-  return out;
-}
-
-std::optional<std::vector<unsigned char>> Unbase64(std::string_view in) {
-  if (in.empty() || in.size() % 4 != 0) return std::nullopt;
-  size_t pad = 0;
-  for (size_t i = 0; i < in.size(); ++i) {
-    const char c = in[i];
-    const bool b64 = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-    if (c == '=') {
-      if (i + 2 < in.size()) return std::nullopt;
-      ++pad;
-    } else if (!b64 || pad != 0) {
-      return std::nullopt;
-    }
-  }
-  std::vector<unsigned char> out(in.size() / 4 * 3);
-  const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size()));
-  if (n < 0 || static_cast<size_t>(n) < pad) return std::nullopt;
-  out.resize(static_cast<size_t>(n) - pad);
-  return out;
-}
-
 std::optional<std::string> Seal(const Key& key, std::string_view purpose, std::string_view plain) {
   std::vector<unsigned char> out(kNonceSize + plain.size() + kTagSize);
   unsigned char* nonce = out.data();
@@ -186,7 +160,7 @@ std::optional<std::string> Seal(const Key& key, std::string_view purpose, std::s
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize), cipher + total) != 1) {
     return std::nullopt;
   }
-  return std::string(kPrefix) + Base64(out);
+  return std::string(kPrefix) + Base64Codec::Encode(std::span<const uint8_t>(out));
 }
 
 std::optional<std::string> Unseal(const Key& key, std::string_view purpose, const std::vector<unsigned char>& in) {
@@ -260,13 +234,16 @@ std::optional<std::string> SecureStore::Encrypt(std::string_view purpose, std::s
 
 std::optional<std::string> SecureStore::Decrypt(std::string_view purpose, std::string_view sealed) {
   if (sealed.size() > kMaxSealed || sealed.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
-  auto bytes = Unbase64(sealed.substr(kPrefix.size()));
-  if (!bytes) return std::nullopt;
+  const std::string_view body = sealed.substr(kPrefix.size());
+  if (body.empty()) return std::nullopt;
+  const auto decoded = Base64Codec::Decode(body);
+  if (!decoded) return std::nullopt;
+  const std::vector<unsigned char> bytes(decoded->begin(), decoded->end());
   std::lock_guard<std::mutex> lock(Store().lock);
   if (Store().file.empty()) return std::nullopt;
   Key key;
   if (ReadKey(Store().file, key) != KeyRead::Ok) return std::nullopt;
-  auto plain = Unseal(key, purpose, *bytes);
+  auto plain = Unseal(key, purpose, bytes);
   if (!plain) Log::Warning("[SecureStore.Decrypt] A protected value cannot be decrypted.");
   return plain;
 }

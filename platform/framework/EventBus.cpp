@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "platform/core/Log.h"
-#include "platform/framework/TextHash.h"
+#include "platform/core/TextHash.h"
 
 namespace pf {
 

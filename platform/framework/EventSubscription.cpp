@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/framework/TextHash.h"
+#include "platform/core/TextHash.h"
 
 namespace pf {
 

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 
 namespace pf {
@@ -17,10 +18,6 @@ namespace {
 
 // Client frames larger than this are a protocol fault.
 constexpr uint32_t kMaxClientFrame = 1u << 20;
-
-uint32_t ReadBe32(const uint8_t* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
 
 }  // namespace
 
@@ -123,13 +120,9 @@ GameServerPeer::Bytes GameServerPeer::Encode(const Json& body) {
 }
 
 GameServerPeer::Bytes GameServerPeer::Frame(const Bytes& body) {
-  Bytes out;
+  Bytes out(4);
   out.reserve(body.size() + 4);
-  const auto n = static_cast<uint32_t>(body.size());
-  out.push_back(static_cast<uint8_t>(n >> 24));
-  out.push_back(static_cast<uint8_t>(n >> 16));
-  out.push_back(static_cast<uint8_t>(n >> 8));
-  out.push_back(static_cast<uint8_t>(n));
+  BigEndian::WriteU32(out.data(), static_cast<uint32_t>(body.size()));
   out.insert(out.end(), body.begin(), body.end());
   return out;
 }
@@ -256,7 +249,7 @@ void GameServerPeer::OnBytes(const uint8_t* data, size_t size) {
     m_Received.insert(m_Received.end(), data, data + size);
     size_t off = 0;
     while (m_Buffer.size() - off >= 4) {
-      const uint32_t length = ReadBe32(m_Buffer.data() + off);
+      const uint32_t length = BigEndian::ReadU32(m_Buffer.data() + off);
       if (length < 4 || length > kMaxClientFrame) {
         if (m_ProtocolError.empty()) m_ProtocolError = Cat("bad frame length ", length);
         m_Buffer.clear();
@@ -264,7 +257,7 @@ void GameServerPeer::OnBytes(const uint8_t* data, size_t size) {
         break;
       }
       if (m_Buffer.size() - off < 4 + size_t{length}) break;
-      const uint32_t sequence = ReadBe32(m_Buffer.data() + off + 4);
+      const uint32_t sequence = BigEndian::ReadU32(m_Buffer.data() + off + 4);
       const uint8_t* body = m_Buffer.data() + off + 8;
       Json value;
       try {

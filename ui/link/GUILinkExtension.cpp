@@ -1,66 +1,12 @@
 #include "ui/link/GUILinkExtension.h"
 
-#include <cstdint>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/TextHash.h"
 #include "ui/link/CLongPressEventTrigger.h"
 
 namespace hm {
-
-namespace {
-
-// UTF-8 to UTF-16 code units; malformed bytes become U+FFFD.
-std::u16string ToUtf16(std::string_view s) {
-  std::u16string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    auto b = static_cast<unsigned char>(s[i]);
-    uint32_t cp = 0xFFFD;
-    size_t len = 1;
-    if (b < 0x80) {
-      cp = b;
-    } else if ((b >> 5) == 0x6 || (b >> 4) == 0xE || (b >> 3) == 0x1E) {
-      size_t need = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
-      uint32_t v = need == 2 ? (b & 0x1F) : need == 3 ? (b & 0x0F) : (b & 0x07);
-      bool ok = i + need <= s.size();
-      for (size_t k = 1; ok && k < need; ++k) {
-        auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c >> 6) != 0x2) ok = false;
-        else v = (v << 6) | (c & 0x3F);
-      }
-      static const uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-      if (ok && v >= kMin[need] && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
-        cp = v;
-        len = need;
-      }
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-    i += len;
-  }
-  return out;
-}
-
-}  // namespace
-
-int GUILinkExtension::PathHash(std::string_view utf8) {
-  std::u16string s = ToUtf16(utf8);
-  uint32_t h1 = 5381, h2 = 5381;
-  for (size_t i = 0; i < s.size(); i += 2) {
-    if (s[i] == 0) break;
-    h1 = ((h1 << 5) + h1) ^ s[i];
-    if (i + 1 >= s.size() || s[i + 1] == 0) break;
-    h2 = ((h2 << 5) + h2) ^ s[i + 1];
-  }
-  return static_cast<int>(h1 + h2 * 1566083941u);
-}
 
 UILink* GUILinkExtension::GetUILink(GUILink* link, std::string_view name) {
   return link ? link->FindByName(name) : nullptr;
@@ -136,14 +82,14 @@ void GUILinkExtension::CreateLinkID(GUILink* link) {
   for (auto& e : link->Links) {
     pf::Node* n = e.LinkObj.Get();
     if (!n) continue;
-    e.HashID = PathHash(GetPath(n));
+    e.HashID = pf::TextHash(GetPath(n));
     if (auto* inner = n->GetComponent<GUILink>()) inner->HashID = e.HashID;
   }
 }
 
 void GUILinkExtension::ReBuildLinkMap(GUILink* link) {
   if (!link) return;
-  link->HashID = PathHash(GetPath(link->node()));
+  link->HashID = pf::TextHash(GetPath(link->node()));
   CreateLinkID(link);
   link->RefillMaps(true);
 }

@@ -39,11 +39,7 @@ class GUILinkExtension {
   // Names from the top of the node's hierarchy down to the node, joined by "/".
   static std::string GetPath(const pf::Transform* transform);
   static std::string GetPath(const pf::Node* node);
-  // The stored hash of a path: two interleaved 33-multiply/xor streams over the UTF-16 code
-  // units, combined as h1 + h2 * 1566083941 (32-bit, wrapping).
-  static int PathHash(std::string_view utf8);
-
-  // Authoring: set the stored hashes from the current paths and refill the maps.
+  // Authoring: set the stored hashes (pf::TextHash of the current paths) and refill the maps.
   static void CreateLinkID(GUILink* link);
   static void ReBuildLinkMap(GUILink* link);
 

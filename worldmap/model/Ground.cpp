@@ -5,12 +5,12 @@
 #include <cmath>
 #include <bit>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <unordered_set>
 
 #include "foundation/config/TilesConfig.h"
 #include "foundation/utility/UT_Helper.h"
+#include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 #include "worldmap/cells/Tiled.h"
 #include "worldmap/cells/TiledsData.h"
@@ -43,8 +43,7 @@ class FileReader {
     if (!Ok() || !Need(4, what)) return 0;
     const uint8_t* p = m_Data + m_Pos;
     m_Pos += 4;
-    return static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-                                (static_cast<uint32_t>(p[2]) << 8) | p[3]);
+    return pf::BigEndian::ReadI32(p);
   }
   uint8_t Byte(const char* what) { return Ok() && Need(1, what) ? m_Data[m_Pos++] : 0; }
   // `n` ints already checked to be there: how many are not in [0, size).
@@ -52,9 +51,7 @@ class FileReader {
     const uint8_t* p = m_Data + m_Pos;
     int outside = 0;
     for (int i = 0; i < n; ++i, p += 4) {
-      const uint32_t v = (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-                         (static_cast<uint32_t>(p[2]) << 8) | p[3];
-      outside += v >= static_cast<uint32_t>(size) ? 1 : 0;
+      outside += pf::BigEndian::ReadU32(p) >= static_cast<uint32_t>(size) ? 1 : 0;
     }
     m_Pos += 4 * n;
     return outside;
@@ -116,11 +113,9 @@ class Cursor {
  public:
   explicit Cursor(const uint8_t* p) : m_P(p) {}
   int32_t Int() {
-    uint32_t v;
-    std::memcpy(&v, m_P, 4);
+    const int32_t v = pf::BigEndian::ReadI32(m_P);
     m_P += 4;
-    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
-    return static_cast<int32_t>(v);
+    return v;
   }
   float Float() { return std::bit_cast<float>(Int()); }
   // The int `ints` values ahead, without moving.

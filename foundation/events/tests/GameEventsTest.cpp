@@ -6,8 +6,8 @@
 
 #include "foundation/events/GameEvents.h"
 #include "platform/core/Object.h"
+#include "platform/core/TextHash.h"
 #include "platform/framework/EventBus.h"
-#include "platform/framework/TextHash.h"
 #include "worldmap/cells/Tiled.h"
 
 // Minimal stand-in for the troop object type, defined only in this test binary. The cell type is

@@ -6,8 +6,9 @@
 #include <thread>
 
 #include "foundation/text/BadWordsComponent.h"
-#include "foundation/text/Utf8.h"
+#include "foundation/text/TextFold.h"
 #include "platform/assets/ContentStore.h"
+#include "platform/core/Codec.h"
 
 namespace hm {
 namespace {
@@ -135,7 +136,7 @@ struct Reference {
     size_t pos = 0;
     while (pos < s.size()) {
       const size_t start = pos;
-      const char32_t c = Utf8::Fold(Utf8::Next(s, pos));
+      const char32_t c = TextFold::Fold(pf::Utf8Codec::NextOrByte(s, pos));
       out.emplace_back(c, s.substr(start, pos - start));
     }
     return out;

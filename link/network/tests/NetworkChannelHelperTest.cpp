@@ -11,7 +11,7 @@
 #include "link/network/MessagePacket.h"
 #include "link/network/NetworkSendEventArgs.h"
 #include "link/network/NetworkStopEventArgs.h"
-#include "platform/framework/TextHash.h"
+#include "platform/core/TextHash.h"
 
 namespace hm {
 namespace {

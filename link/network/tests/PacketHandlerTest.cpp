@@ -8,7 +8,7 @@
 #include "link/network/NetworkLoginArgs.h"
 #include "link/network/NetworkStopEventArgs.h"
 #include "link/network/tests/LinkFixture.h"
-#include "platform/framework/TextHash.h"
+#include "platform/core/TextHash.h"
 
 namespace hm {
 namespace {

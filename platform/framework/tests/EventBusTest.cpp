@@ -8,7 +8,6 @@
 #include "platform/core/Log.h"
 #include "platform/framework/EventBus.h"
 #include "platform/framework/EventSubscription.h"
-#include "platform/framework/TextHash.h"
 
 namespace pf {
 namespace {
@@ -56,24 +55,6 @@ struct Listener {
     trace->push_back(name + ":" + std::to_string(static_cast<TestArgs&>(e).value));
   }
 };
-
-TEST(TextHashTest, KnownValues) {
-  struct Case {
-    std::string text;
-    int hash;
-  };
-  const Case cases[] = {
-      {"abc", 1099313834},
-      {"path_find", -1645199417},
-      {"", static_cast<int>(5381u + 5381u * 1566083941u)},
-  };
-  for (const auto& c : cases) EXPECT_EQ(TextHash(c.text), c.hash) << c.text;
-  // Stops at the first code unit 0.
-  EXPECT_EQ(TextHash(std::string_view("abc\0def", 7)), TextHash("abc"));
-  // Non-ASCII text hashes its UTF-16 units: one unit for U+00E9, a surrogate pair for U+1F600.
-  EXPECT_NE(TextHash("\xC3\xA9"), TextHash("\xC3"));
-  EXPECT_NE(TextHash("\xF0\x9F\x98\x80"), TextHash("\xEF\xBF\xBD"));
-}
 
 TEST(EventBusTest, HandlersRunInSubscriptionOrderAndDuplicatesAreRefused) {
   EventBus bus;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/core/Codec.h"
 #include "platform/core/World.h"
 #include "platform/framework/EventBus.h"
 #include "platform/network/NetworkClosedEventArgs.h"
@@ -71,7 +72,7 @@ class RawHelper : public INetworkChannelHelper {
       uint32_t PacketLength() const override { return n; }
     };
     auto h = std::make_shared<Header>();
-    h->n = (uint32_t{d[0]} << 24) | (uint32_t{d[1]} << 16) | (uint32_t{d[2]} << 8) | d[3];
+    h->n = BigEndian::ReadU32(d);
     if (h->n == 0xffffffff) {
       error = "refused";
       return nullptr;

@@ -8,6 +8,7 @@
 #include "platform/canvas/PointerEventData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/TextHash.h"
 #include "platform/core/World.h"
 #include "platform/lua/LuaClass.h"
 #include "platform/lua/LuaCoreExport.h"
@@ -40,15 +41,6 @@ struct LogTap {
 
 struct ImageLike : pf::Component {};
 struct ButtonLike : pf::Component {};
-
-TEST(GUILinkHash, KnownValues) {
-  EXPECT_EQ(GUILinkExtension::PathHash(""), 371857150);
-  EXPECT_EQ(GUILinkExtension::PathHash("abc"), 1099313834);
-  // A zero code unit ends the text.
-  EXPECT_EQ(GUILinkExtension::PathHash(std::string("abc\0def", 7)), 1099313834);
-  // Code units, not bytes: a two-byte character differs from its bytes read as Latin-1.
-  EXPECT_NE(GUILinkExtension::PathHash("\xc3\xa9"), GUILinkExtension::PathHash("\xc3\x83\xc2\xa9"));
-}
 
 struct GUILinkTest : ::testing::Test {
   pf::World world;
@@ -92,8 +84,8 @@ TEST_F(GUILinkTest, LookupsByNameAndHash) {
   EXPECT_EQ(GUILinkExtension::Get(link, "late"), nullptr);
   GUILinkExtension::ReBuildLinkMap(link);
   EXPECT_EQ(GUILinkExtension::Get(link, "late"), first);
-  EXPECT_EQ(GUILinkExtension::GetHash(link, "late"), GUILinkExtension::PathHash("Root/First"));
-  EXPECT_EQ(link->HashID, GUILinkExtension::PathHash("Root/LinkHolder"));
+  EXPECT_EQ(GUILinkExtension::GetHash(link, "late"), pf::TextHash("Root/First"));
+  EXPECT_EQ(link->HashID, pf::TextHash("Root/LinkHolder"));
   // A destroyed node is no longer answered.
   pf::DestroyImmediate(first);
   EXPECT_EQ(GUILinkExtension::Get(link, "late"), nullptr);
