@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/core/Log.h"
+#include "platform/network/WebRequest.h"
 
 namespace hm {
 
@@ -22,16 +23,8 @@ Settings& Config() {
   return s;
 }
 
-bool IsLoopbackHost(std::string_view host) {
-  if (host == "localhost" || host == "[::1]") return true;
-  if (host.substr(0, 4) != "127.") return false;
-  for (char c : host) {
-    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.') return false;
-  }
-  return true;
-}
-
-// "https://host[:port]", or "http://" for a loopback host only. No path, user info or spaces.
+// "https://host[:port]", or "http://" for a loopback host only (the web request URL rule). No
+// path, user info or spaces.
 bool ValidBase(std::string_view base, std::string& why) {
   bool tls = base.substr(0, 8) == "https://";
   bool plain = base.substr(0, 7) == "http://";
@@ -93,8 +86,8 @@ bool ValidBase(std::string_view base, std::string& why) {
     why = "bad port";
     return false;
   }
-  if (plain && !IsLoopbackHost(host)) {
-    why = "plain http only for loopback hosts";
+  if (!pf::WebRequest::IsAllowedUrl(base)) {
+    why = plain ? "plain http only for loopback hosts" : "bad host";
     return false;
   }
   return true;

@@ -1,18 +1,15 @@
 #include "platform/assets/Addressables.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/assets/ContentStore.h"
-#include "platform/assets/CurlHttpFetcher.h"
 #include "platform/assets/PrefabLoader.h"
 #include "platform/assets/SceneInstance.h"
 #include "platform/assets/Sha256.h"
+#include "platform/assets/WebRequestFetcher.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/World.h"
@@ -22,43 +19,36 @@ namespace {
 
 using BundleData = std::map<std::string, std::string>;
 
-// One GET in flight. The worker fills it; continuations run on the main thread.
+// One GET in flight. The fetcher fills it on the main thread; continuations run at the next
+// drain after that (or in a blocking wait).
 struct FetchSlot {
   std::string url;
-  std::mutex mutex;
-  std::condition_variable cv;
+  std::weak_ptr<HttpFetcher> fetcher;
   bool done = false;
   HttpResponse response;
-  std::atomic<uint64_t> received{0};
-  std::atomic<uint64_t> total{0};
-  // main thread only
+  uint64_t received = 0;
+  uint64_t total = 0;
   bool delivered = false;
   std::vector<std::function<void(const HttpResponse&)>> continuations;
 
   void Complete(HttpResponse r) {
-    {
-      std::lock_guard lock(mutex);
-      if (done) return;
-      response = std::move(r);
-      done = true;
-    }
-    cv.notify_all();
+    if (done) return;
+    response = std::move(r);
+    done = true;
   }
   void Wait(double seconds) {
-    std::unique_lock lock(mutex);
-    if (!cv.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return done; })) {
-      lock.unlock();
+    if (done) return;
+    if (auto f = fetcher.lock()) {
+      f->Wait(url, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(seconds)));
+    }
+    if (!done) {
       HttpResponse r;
       r.error = "timed out";
       Complete(std::move(r));
     }
   }
   void Deliver() {
-    if (delivered) return;
-    {
-      std::lock_guard lock(mutex);
-      if (!done) return;
-    }
+    if (delivered || !done) return;
     delivered = true;
     auto cs = std::move(continuations);
     continuations.clear();
@@ -98,9 +88,9 @@ struct Addressables::State : std::enable_shared_from_this<Addressables::State> {
   std::map<std::string, std::shared_ptr<const BundleData>> downloaded;  // by sha256
   std::map<std::string, std::weak_ptr<FetchSlot>> inflight;            // by URL
 
-  HttpFetcher& Fetcher() {
-    if (!fetcher) fetcher = std::make_shared<CurlHttpFetcher>();
-    return *fetcher;
+  const std::shared_ptr<HttpFetcher>& Fetcher() {
+    if (!fetcher) fetcher = std::make_shared<WebRequestFetcher>();
+    return fetcher;
   }
 
   std::string Rewrite(const ResourceLocation& loc) const {
@@ -130,7 +120,8 @@ struct Addressables::State : std::enable_shared_from_this<Addressables::State> {
       MainThread::Post([slot] { slot->Deliver(); });
       return slot;
     }
-    Fetcher().Get(
+    slot->fetcher = Fetcher();
+    Fetcher()->Get(
         url,
         [slot](uint64_t now, uint64_t total) {
           slot->received = now;
@@ -604,8 +595,8 @@ AsyncOperationHandle Addressables::DownloadDependenciesAsync(std::vector<std::st
   op->SetProgress([slots, expected] {
     uint64_t got = 0, total = 0;
     for (auto& s : slots) {
-      got += s->received.load();
-      total += s->total.load();
+      got += s->received;
+      total += s->total;
     }
     uint64_t denominator = std::max(expected, total);
     return denominator == 0 ? 0.0f : static_cast<float>(static_cast<double>(got) / static_cast<double>(denominator));

@@ -10,8 +10,8 @@
 // (bundles packaged under StreamingAssetsPath()).
 //
 // Completions run on the main thread: local work on the next MainThread drain (the start of
-// the next World::Step), downloads when their worker posts back. WaitForCompletion finishes
-// an operation at once, blocking for downloads. Main thread only.
+// the next World::Step), downloads on the drain after their request has completed.
+// WaitForCompletion finishes an operation at once, blocking for downloads. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -44,7 +44,7 @@ class Addressables {
   using IdTransform = std::function<std::string(const ResourceLocation&)>;
 
   explicit Addressables(ContentStore& store);
-  // `fetcher` serves URLs; without one a CurlHttpFetcher is made on first use.
+  // `fetcher` serves URLs; without one a WebRequestFetcher is made on first use.
   Addressables(ContentStore& store, std::shared_ptr<HttpFetcher> fetcher);
   ~Addressables();
   Addressables(const Addressables&) = delete;

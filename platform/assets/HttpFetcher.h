@@ -1,6 +1,8 @@
 #pragma once
-// The small HTTP GET interface the asset system downloads catalogs and bundles through.
-// Implementations call back on a worker thread; callers hand results to the main thread.
+// The small HTTP GET interface the asset system downloads catalogs and bundles through. The
+// one used unless another is given is WebRequestFetcher (the shared HTTP client); tests may
+// hand in one that answers when told. Callbacks run on the main thread.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,8 +24,14 @@ class HttpFetcher {
   using Done = std::function<void(HttpResponse)>;
 
   virtual ~HttpFetcher() = default;
-  // Starts a GET. `progress` may be empty. `done` is called exactly once.
+  // Starts a GET. `progress` may be empty. `done` is called exactly once, on the main thread.
   virtual void Get(std::string url, Progress progress, Done done) = 0;
+  // Main thread. Blocks until the GETs of `url` started here have called `done`, at most
+  // `limit`. The default returns at once (a fetcher that answers only when told).
+  virtual void Wait(std::string_view url, std::chrono::milliseconds limit) {
+    (void)url;
+    (void)limit;
+  }
 
   // https to any host; plain http only to loopback hosts (localhost, 127.0.0.0/8, [::1]), by
   // the same rules as WebRequest::IsAllowedUrl.

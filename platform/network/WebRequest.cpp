@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
@@ -16,8 +19,8 @@
 namespace pf {
 
 // One transfer as the worker sees it. Filled on the main thread before it is handed over;
-// afterwards only `aborted` is shared.
-struct WebTransfer {
+// afterwards `aborted`, the progress counters and the finished outcome are shared.
+struct WebTransfer : std::enable_shared_from_this<WebTransfer> {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string body;
@@ -26,8 +29,21 @@ struct WebTransfer {
   bool file = false;
   char errbuf[CURL_ERROR_SIZE] = {};
   std::atomic<bool> aborted{false};
+  std::atomic<uint64_t> received{0};
+  std::atomic<uint64_t> total{0};
+  std::atomic<bool> progressPosted{false};
   WebRequest* request = nullptr;   // dereferenced on the main thread only, while alive holds
   std::weak_ptr<bool> alive;
+
+  // The outcome once the transfer has ended, until the main thread takes it.
+  std::mutex mutex;
+  std::condition_variable ended;
+  std::optional<WebRequest::Outcome> outcome;
+
+  std::optional<WebRequest::Outcome> Take() {
+    std::lock_guard lock(mutex);
+    return std::exchange(outcome, std::nullopt);
+  }
 
   ~WebTransfer() {
     if (easy) curl_easy_cleanup(easy);
@@ -53,9 +69,27 @@ class WebRequestWorker {
     if (m_pMulti) curl_multi_wakeup(m_pMulti);
   }
 
+  // Keeps the outcome for Wait and posts its completion; whichever comes first finishes.
   static void Deliver(const std::shared_ptr<WebTransfer>& t, WebRequest::Outcome outcome) {
-    MainThread::Post([alive = t->alive, request = t->request, outcome = std::move(outcome)]() mutable {
-      if (alive.lock()) request->Finish(std::move(outcome));
+    {
+      std::lock_guard lock(t->mutex);
+      t->outcome = std::move(outcome);
+    }
+    t->ended.notify_all();
+    MainThread::Post([t] {
+      if (!t->alive.lock()) return;
+      if (auto o = t->Take()) t->request->Finish(std::move(*o));
+    });
+  }
+
+  // Worker side: one pending progress post per transfer at a time.
+  static void PostProgress(WebTransfer& t) {
+    if (t.progressPosted.exchange(true)) return;
+    MainThread::Post([weak = t.weak_from_this()] {
+      auto t = weak.lock();
+      if (!t) return;
+      t->progressPosted = false;
+      if (t->alive.lock()) t->request->Progress(t->received, t->total);
     });
   }
 
@@ -126,6 +160,12 @@ class WebRequestWorker {
   static WebRequest::Outcome Outcome(WebTransfer& t, CURLcode code) {
     WebRequest::Outcome o;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &o.status);
+    curl_off_t received = 0;
+    curl_off_t total = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    o.received = static_cast<uint64_t>(std::max<curl_off_t>(received, 0));
+    o.total = static_cast<uint64_t>(std::max<curl_off_t>(total, 0));
     if (t.tooLarge) {
       o.result = WebRequest::Result::DataProcessingError;
       o.error = "response too large";
@@ -164,6 +204,16 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+  auto* t = static_cast<WebTransfer*>(user);
+  const auto n = static_cast<uint64_t>(std::max<curl_off_t>(now, 0));
+  const auto of = static_cast<uint64_t>(std::max<curl_off_t>(total, 0));
+  const bool moved = t->received.exchange(n) != n;
+  const bool sized = t->total.exchange(of) != of;
+  if (moved || sized) WebRequestWorker::PostProgress(*t);
+  return 0;
+}
+
 bool ValidHeaderText(std::string_view s, bool name) {
   if (name && s.empty()) return false;
   for (char c : s) {
@@ -178,15 +228,16 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool IsLoopbackHost(const std::string& host) {
+// "localhost", "[::1]" or 127.x.y.z in four decimal parts of 0..255 without leading zeros.
+bool IsLoopbackHost(std::string_view host) {
   if (host == "localhost" || host == "[::1]") return true;
-  if (host.rfind("127.", 0) != 0) return false;
+  if (host.substr(0, 4) != "127.") return false;
   int parts = 0;
   size_t i = 0;
   for (;;) {
     const size_t dot = host.find('.', i);
-    const std::string_view part(host.data() + i, (dot == std::string::npos ? host.size() : dot) - i);
-    if (part.empty() || part.size() > 3) return false;
+    const std::string_view part = host.substr(i, dot == std::string_view::npos ? host.npos : dot - i);
+    if (part.empty() || part.size() > 3 || (part.size() > 1 && part[0] == '0')) return false;
     int v = 0;
     for (char c : part) {
       if (!std::isdigit(static_cast<unsigned char>(c))) return false;
@@ -194,10 +245,24 @@ bool IsLoopbackHost(const std::string& host) {
     }
     if (v > 255) return false;
     ++parts;
-    if (dot == std::string::npos) break;
+    if (dot == std::string_view::npos) break;
     i = dot + 1;
   }
   return parts == 4;
+}
+
+// The host as written in the URL, lower case: the parser rewrites short and numeric IPv4
+// forms ("127.1" becomes "127.0.0.1"), so the loopback check looks at both.
+std::string WrittenHost(std::string_view url) {
+  const size_t start = url.find("://");
+  if (start == std::string_view::npos) return {};
+  std::string_view authority = url.substr(start + 3);
+  authority = authority.substr(0, authority.find_first_of("/?#"));
+  if (const size_t at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
+  if (authority.empty()) return {};
+  const size_t end = authority.front() == '[' ? authority.find(']') : authority.find(':');
+  if (end == std::string_view::npos) return Lower(std::string(authority));
+  return Lower(std::string(authority.substr(0, authority.front() == '[' ? end + 1 : end)));
 }
 
 // Scheme ("http", "https", "file") of an allowed URL, else empty.
@@ -218,7 +283,7 @@ std::string AllowedScheme(std::string_view url) {
     const std::string h = host ? Lower(host) : std::string();
     if (user == nullptr) {
       if (s == "https" && !h.empty()) out = s;
-      if (s == "http" && IsLoopbackHost(h)) out = s;
+      if (s == "http" && IsLoopbackHost(h) && WrittenHost(url) == h) out = s;
       if (s == "file" && (h.empty() || h == "localhost")) out = s;
     }
     curl_free(scheme);
@@ -301,6 +366,9 @@ bool WebRequest::SendWebRequest(Completed onCompleted) {
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, t->errbuf);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnWrite);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, t.get());
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(m_Timeout.count()));
   if (m_Method == "POST") {
     curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_Body.size()));
@@ -325,8 +393,28 @@ void WebRequest::Abort() {
   Finish({Result::ConnectionError, 0, {}, "Request aborted"});
 }
 
+bool WebRequest::Wait(std::chrono::milliseconds limit) {
+  if (IsDone() || !m_kTransfer) return IsDone();
+  std::shared_ptr<WebTransfer> t = m_kTransfer;
+  {
+    std::unique_lock lock(t->mutex);
+    if (!t->ended.wait_for(lock, limit, [&] { return t->outcome.has_value(); })) return false;
+  }
+  if (auto o = t->Take()) Finish(std::move(*o));
+  return true;
+}
+
+void WebRequest::Progress(uint64_t received, uint64_t total) {
+  if (IsDone() || (received == m_Received && total == m_Total)) return;
+  m_Received = received;
+  m_Total = total;
+  if (m_OnProgress) m_OnProgress(received, total);
+}
+
 void WebRequest::Finish(Outcome outcome) {
   if (IsDone()) return;
+  m_Received = outcome.received;
+  m_Total = outcome.total;
   m_Result = outcome.result;
   m_ResponseCode = outcome.status;
   m_Text = std::move(outcome.body);

@@ -1,9 +1,9 @@
 #pragma once
 // The HTTP client: GET and POST with request headers, a time-out and a response size limit,
 // also file:// URLs. Transfers run on one shared worker thread (curl multi); each completion
-// is handed to the main thread through MainThread, where the result fields are set and the
-// completion callback runs. Plain http is allowed only to loopback hosts; https verifies
-// certificates and host names; redirects are not followed.
+// and progress change is handed to the main thread through MainThread, where the result
+// fields are set and the callbacks run (or at once, in Wait). Plain http is allowed only to
+// loopback hosts; https verifies certificates and host names; redirects are not followed.
 //
 //   auto req = pf::WebRequest::Get(url);
 //   req->SetRequestHeader("Accept-Language", "en_US");
@@ -11,8 +11,9 @@
 //   req->SendWebRequest();
 //   co_await pf::WaitForOperation(req);
 //
-// Destroying a request in flight aborts its transfer; no callback runs then. The object's
-// own members are used on the main thread only.
+// Destroying a request in flight aborts its transfer; no callback runs then. A completion
+// callback may drop the last reference to its request. The object's own members are used on
+// the main thread only.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,7 @@ class WebRequest {
  public:
   enum class Result { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
   using Completed = std::function<void(WebRequest&)>;
+  using ProgressChanged = std::function<void(uint64_t received, uint64_t total)>;
 
   static std::shared_ptr<WebRequest> Get(std::string url);
   // body is sent as is; set "Content-Type" with SetRequestHeader.
@@ -55,6 +57,17 @@ class WebRequest {
   bool SendWebRequest(Completed onCompleted = {});
   // Ends a transfer in flight: the request completes with the error "Request aborted".
   void Abort();
+  // Blocks until the transfer has ended or `limit` has passed. When it has ended, the request
+  // completes here: the callback runs before Wait returns. True when done.
+  bool Wait(std::chrono::milliseconds limit);
+
+  // Before sending. Runs on the main thread when the received byte count or the announced
+  // size changes during the transfer.
+  void SetProgressHandler(ProgressChanged onProgress) { m_OnProgress = std::move(onProgress); }
+  // Body bytes received and the announced body size (0 while unknown), as last handed to the
+  // main thread.
+  uint64_t downloadedBytes() const { return m_Received; }
+  uint64_t downloadTotalBytes() const { return m_Total; }
 
   bool IsDone() const { return m_Result != Result::InProgress; }
   bool isDone() const { return IsDone(); }
@@ -66,8 +79,11 @@ class WebRequest {
   // Empty on success, else the transport error or "HTTP <status>".
   const std::string& error() const { return m_Error; }
 
-  // https to any host, http only to localhost, 127.0.0.0/8 and [::1], file with no host or
-  // "localhost" (sent as GET only). Other schemes, user info and malformed URLs are refused.
+  // The URL rule of every web service address: https to any host, http only to loopback
+  // hosts, file with no host or "localhost" (sent as GET only). A loopback host is written
+  // "localhost", "[::1]" or as four dotted decimal parts 127.x.y.z, each 0..255 without
+  // leading zeros; short, hexadecimal, octal or integer forms ("127.1", "0x7f.0.0.1",
+  // "2130706433") are refused. Other schemes, user info and malformed URLs are refused.
   static bool IsAllowedUrl(std::string_view url);
 
   // Worker-side outcome, applied on the main thread.
@@ -76,11 +92,14 @@ class WebRequest {
     long status = 0;
     std::string body;
     std::string error;
+    uint64_t received = 0;
+    uint64_t total = 0;
   };
 
  private:
   friend class WebRequestWorker;
   void Finish(Outcome outcome);
+  void Progress(uint64_t received, uint64_t total);
 
   std::string m_Method;
   std::string m_Url;
@@ -89,6 +108,9 @@ class WebRequest {
   std::chrono::milliseconds m_Timeout{0};
   uint64_t m_MaxBytes = 256ull << 20;
   Completed m_OnCompleted;
+  ProgressChanged m_OnProgress;
+  uint64_t m_Received = 0;
+  uint64_t m_Total = 0;
   bool m_bSent = false;
   Result m_Result = Result::InProgress;
   long m_ResponseCode = 0;

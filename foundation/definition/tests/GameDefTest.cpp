@@ -130,6 +130,16 @@ TEST(GameDefTest, HostsAreSettingsAndRequireTls) {
       {"https://host:80a", false},
       {"https://ho st", false},
       {"config.example.net", false},
+      // Plain http takes the web request rule: loopback written as 127.x.y.z, localhost or [::1].
+      {"http://127.999", false},
+      {"http://127.1:5984", false},
+      {"http://127.0.0.256", false},
+      {"http://127.0.0.01:5984", false},
+      {"http://127..0.1", false},
+      {"http://127.0.0.1.", false},
+      {"http://2130706433", false},
+      {"http://[::ffff:127.0.0.1]:8080", false},
+      {"http://127.1.2.3:80", true},
   };
   for (const auto& [base, ok] : cases) {
     ASSERT_TRUE(GameDef::SetConfigHost("https://before.example.net"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -11,7 +12,7 @@
 
 #include "platform/assets/Addressables.h"
 #include "platform/assets/ContentStore.h"
-#include "platform/assets/CurlHttpFetcher.h"
+#include "platform/assets/WebRequestFetcher.h"
 #include "platform/assets/HttpFetcher.h"
 #include "platform/assets/SceneInstance.h"
 #include "platform/assets/Sha256.h"
@@ -27,6 +28,8 @@ namespace {
 class BundleServer {
  public:
   BundleServer() {
+    // One request per connection, so stopping does not wait for idle keep-alive connections.
+    server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     for (int i = 0; i < 1000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -40,10 +43,19 @@ class BundleServer {
       res.set_content(body, "application/octet-stream");
     });
   }
+  // Answers `path` only once Release() is called (or after five seconds).
+  void Hold(const std::string& path, std::string body) {
+    server_.Get(path, [this, body](const httplib::Request&, httplib::Response& res) {
+      for (int i = 0; i < 2500 && !released_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      res.set_content(body, "application/octet-stream");
+    });
+  }
+  void Release() { released_ = true; }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
  private:
   httplib::Server server_;
+  std::atomic<bool> released_{false};
   int port_ = 0;
   std::thread thread_;
 };
@@ -96,7 +108,7 @@ class AddressablesTest : public ::testing::Test {
 
   ContentStore store;
   BundleServer server;
-  Addressables assets{store, std::make_shared<CurlHttpFetcher>()};
+  Addressables assets{store, std::make_shared<WebRequestFetcher>()};
 };
 
 TEST_F(AddressablesTest, DownloadedBundleIsUsedOnlyWhenItsHashMatches) {
@@ -200,6 +212,76 @@ TEST_F(AddressablesTest, SceneLoadHoldsActivationAndUnloads) {
   EXPECT_TRUE(unload.Succeeded()) << unload.Error();
   EXPECT_EQ(world.GetSceneByName("Field"), nullptr);
   EXPECT_FALSE(h.IsValid());
+}
+
+TEST(WebRequestFetcherTest, AnswersOnTheMainThreadWithStatusTextsAndProgress) {
+  MainThread::BindToCurrentThread();
+  MainThread::Clear();
+  BundleServer server;
+  const std::string body(1u << 20, 'b');
+  server.Serve("/b", body);
+  WebRequestFetcher fetcher;
+  struct Seen {
+    int calls = 0;
+    bool onMain = false;
+    HttpResponse response;
+    uint64_t received = 0;
+    uint64_t total = 0;
+  };
+  auto get = [&](const std::string& path, Seen& seen) {
+    fetcher.Get(
+        server.Url(path),
+        [&seen](uint64_t received, uint64_t total) {
+          seen.received = received;
+          seen.total = total;
+        },
+        [&seen](HttpResponse r) {
+          ++seen.calls;
+          seen.onMain = MainThread::IsMainThread();
+          seen.response = std::move(r);
+        });
+  };
+  Seen ok, missing;
+  get("/b", ok);
+  get("/missing", missing);
+  for (int i = 0; i < 2500 && (ok.calls == 0 || missing.calls == 0); ++i) {
+    MainThread::Drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(ok.calls, 1);
+  EXPECT_TRUE(ok.onMain);
+  EXPECT_TRUE(ok.response.ok) << ok.response.error;
+  EXPECT_EQ(ok.response.status, 200);
+  EXPECT_EQ(ok.response.body, body);
+  EXPECT_EQ(ok.received, body.size());
+  EXPECT_EQ(ok.total, body.size());
+  ASSERT_EQ(missing.calls, 1);
+  EXPECT_FALSE(missing.response.ok);
+  EXPECT_EQ(missing.response.status, 404);
+  EXPECT_EQ(missing.response.error, "HTTP status 404");
+}
+
+TEST(WebRequestFetcherTest, WaitAnswersInPlaceAndDestructionCancelsWhatIsLeft) {
+  MainThread::BindToCurrentThread();
+  MainThread::Clear();
+  BundleServer server;
+  server.Serve("/fast", "fast");
+  server.Hold("/held", "held");
+  std::vector<std::string> answers;
+  auto record = [&](HttpResponse r) { answers.push_back(r.ok ? r.body : r.error); };
+  {
+    WebRequestFetcher fetcher;
+    fetcher.Get(server.Url("/fast"), {}, record);
+    fetcher.Get(server.Url("/held"), {}, record);
+    fetcher.Wait(server.Url("/fast"), std::chrono::seconds(5));
+    EXPECT_EQ(answers, std::vector<std::string>{"fast"}) << "answered inside Wait, without a drain";
+    fetcher.Wait(server.Url("/held"), std::chrono::milliseconds(30));
+    EXPECT_EQ(answers.size(), 1u) << "Wait gives up at its limit";
+  }
+  EXPECT_EQ(answers, (std::vector<std::string>{"fast", "cancelled"}));
+  server.Release();
+  MainThread::Drain();
+  EXPECT_EQ(answers.size(), 2u) << "a cancelled GET is answered once";
 }
 
 TEST(HttpFetcher, PlainHttpOnlyToLoopback) {

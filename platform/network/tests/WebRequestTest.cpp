@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/core/MainThread.h"
 #include "platform/network/WebRequest.h"
@@ -157,6 +159,21 @@ TEST_F(WebRequestTest, UrlPolicy) {
       {"127.0.0.1/db", false},
       {"http://127.0.0.1/a b", false},
       {"", false},
+      // Near-loopback forms: the parser would read each as some 127.x address.
+      {"http://127.999/db", false},
+      {"http://127.1/db", false},
+      {"http://127.0.0.01/db", false},
+      {"http://127.000.000.001/db", false},
+      {"http://0x7f.0.0.1/db", false},
+      {"http://0177.0.0.1/db", false},
+      {"http://2130706433/db", false},
+      {"http://127.0.0.256/db", false},
+      {"http://127.0.0.1./db", false},
+      {"http://[::ffff:127.0.0.1]/db", false},
+      {"http://[0:0:0:0:0:0:0:1]/db", false},
+      {"http://LOCALHOST:80/db", true},
+      {"http://127.255.255.255/db", true},
+      {"https://127.1/db", true},
   };
   for (const Case& c : cases) EXPECT_EQ(WebRequest::IsAllowedUrl(c.url), c.allowed) << c.url;
 
@@ -165,6 +182,70 @@ TEST_F(WebRequestTest, UrlPolicy) {
   ASSERT_TRUE(PumpUntil([&] { return req->IsDone(); }));
   EXPECT_EQ(req->result(), WebRequest::Result::ConnectionError);
   EXPECT_EQ(req->error(), "URL refused");
+}
+
+TEST_F(WebRequestTest, ProgressReachesTheMainThreadAndEndsAtTheBodySize) {
+  const std::string body(3u << 20, 'p');
+  server.SetResponse("GET", "/big", Reply(200, body));
+  auto req = WebRequest::Get(Url("/big"));
+  std::vector<std::pair<uint64_t, uint64_t>> seen;
+  bool offMain = false;
+  req->SetProgressHandler([&](uint64_t received, uint64_t total) {
+    offMain = offMain || !MainThread::IsMainThread();
+    seen.emplace_back(received, total);
+  });
+  req->SendWebRequest();
+  ASSERT_TRUE(PumpUntil([&] { return req->IsDone(); }));
+  ASSERT_EQ(req->result(), WebRequest::Result::Success);
+  EXPECT_FALSE(offMain);
+  ASSERT_FALSE(seen.empty());
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].first, seen[i - 1].first);
+  EXPECT_EQ(seen.back(), std::make_pair(uint64_t{body.size()}, uint64_t{body.size()}));
+  EXPECT_EQ(req->downloadedBytes(), body.size());
+  EXPECT_EQ(req->downloadTotalBytes(), body.size());
+  const size_t calls = seen.size();
+  MainThread::Drain();
+  EXPECT_EQ(seen.size(), calls) << "no progress after completion";
+}
+
+TEST_F(WebRequestTest, WaitCompletesInPlaceOrGivesUpAtItsLimit) {
+  auto late = Reply(200, "late");
+  late.delay = 150ms;
+  server.SetResponse("GET", "/late", late);
+  auto slow = Reply(200, "slow");
+  slow.delay = 3000ms;
+  server.SetResponse("GET", "/slow", slow);
+
+  int calls = 0;
+  auto req = WebRequest::Get(Url("/late"));
+  req->SendWebRequest([&](WebRequest&) { ++calls; });
+  ASSERT_TRUE(req->Wait(5000ms));
+  EXPECT_EQ(calls, 1) << "the callback ran inside Wait, without a drain";
+  EXPECT_EQ(req->text(), "late");
+  MainThread::Drain();
+  EXPECT_EQ(calls, 1);
+
+  auto held = WebRequest::Get(Url("/slow"));
+  held->SendWebRequest();
+  EXPECT_FALSE(held->Wait(50ms));
+  EXPECT_FALSE(held->IsDone());
+
+  auto refused = WebRequest::Get("http://127.999/x");
+  refused->SendWebRequest();
+  ASSERT_TRUE(refused->Wait(0ms));
+  EXPECT_EQ(refused->error(), "URL refused");
+}
+
+TEST_F(WebRequestTest, CallbackMayDropItsOwnRequest) {
+  server.SetResponse("GET", "/x", Reply(200, "x"));
+  auto req = WebRequest::Get(Url("/x"));
+  std::string text;
+  req->SendWebRequest([&](WebRequest& r) {
+    text = r.text();
+    req.reset();
+  });
+  ASSERT_TRUE(PumpUntil([&] { return req == nullptr; }));
+  EXPECT_EQ(text, "x");
 }
 
 TEST_F(WebRequestTest, FileUrls) {
