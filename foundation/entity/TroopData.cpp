@@ -6,8 +6,8 @@
 #include "foundation/entity/HeroConfigSource.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
+#include "foundation/json/JsonMapper.h"
 #include "link/player/MainPlayer.h"
-#include "link/player/PlayerJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/framework/EventComponent.h"
@@ -22,7 +22,7 @@ float TroopData::RealtimeSinceStartup() {
 bool TroopData::MapTroop(const Json& json, Troop& out) {
   std::string err;
   Troop mapped;
-  if (!PlayerJson::Read(json, mapped, err)) {
+  if (!JsonMapper::Read(json, mapped, err)) {
     pf::Log::Error(pf::Cat("[TroopData] Troop data does not map: ", err));
     return false;
   }

@@ -96,7 +96,7 @@ void ProcedureLaunch::OnOpenUIFormSuccess(void*, pf::BaseEventArgs&) { pf::Log::
 
 void ProcedureLaunch::OnLogin(void*, pf::BaseEventArgs& args) {
   auto& e = static_cast<NetworkLoginArgs&>(args);
-  MainPlayer::OnLogin(e.Data().dump());
+  MainPlayer::OnLogin(e.Data());
   ProcedureServices::Call(ProcedureServices::Get().QualityInit);
 
   int64_t nowTime = UT_Helper::ParseLong(ValueText(e.Data(), "now_time"));
