@@ -81,12 +81,7 @@ class JsonMapper {
     }
     if (!j.is_array()) return Fail(err, "an array", j);
     std::vector<T> values(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (!Fill(j[i], values[i], err)) {
-        err = "element " + std::to_string(i) + ": " + err;
-        return false;
-      }
-    }
+    if (!FillElements(j, values.begin(), err)) return false;
     out = std::move(values);
     return true;
   }
@@ -99,12 +94,7 @@ class JsonMapper {
       return false;
     }
     std::array<T, N> values{};
-    for (size_t i = 0; i < N; ++i) {
-      if (!Fill(j[i], values[i], err)) {
-        err = "element " + std::to_string(i) + ": " + err;
-        return false;
-      }
-    }
+    if (!FillElements(j, values.begin(), err)) return false;
     out = std::move(values);
     return true;
   }
@@ -242,6 +232,18 @@ class JsonMapper {
     } else {
       return Read(j, fresh, err);
     }
+  }
+
+  // The elements of array `j` into the fresh values from `first` on.
+  template <class It>
+  static bool FillElements(const Json& j, It first, std::string& err) {
+    for (size_t i = 0; i < j.size(); ++i, ++first) {
+      if (!Fill(j[i], *first, err)) {
+        err = "element " + std::to_string(i) + ": " + err;
+        return false;
+      }
+    }
+    return true;
   }
 
   static bool Fail(std::string& err, const char* expected, const Json& got);

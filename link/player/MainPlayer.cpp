@@ -166,13 +166,22 @@ void MainPlayer::UpdateAvatarData(std::string_view key, const Json& value) {
     name = JsonText::Text(value);
     return;
   }
-  // Avatar key -> field; two keys differ from their field names.
+  // Avatar key -> field; two keys differ from their field names. Other keys are ignored.
   static constexpr std::pair<std::string_view, std::string_view> kFields[] = {
-      {"heros", "heros"},       {"troops", "troops"},         {"grids", "grids"},
-      {"gid", "gid"},           {"group_grids", "groupGrids"}, {"city_pos", "city_pos"},
-      {"grids_limit", "grids_limit"}, {"power", "power"},     {"points", "points"},
-      {"buildings", "buildings"}, {"bag", "bag"},             {"equip_bag", "equip_bag"},
-      {"skill_bag", "skill_bag"}, {"group_map_mark", "group_mark"},
+      {"heros", "heros"},
+      {"troops", "troops"},
+      {"grids", "grids"},
+      {"gid", "gid"},
+      {"group_grids", "groupGrids"},
+      {"city_pos", "city_pos"},
+      {"grids_limit", "grids_limit"},
+      {"power", "power"},
+      {"points", "points"},
+      {"buildings", "buildings"},
+      {"bag", "bag"},
+      {"equip_bag", "equip_bag"},
+      {"skill_bag", "skill_bag"},
+      {"group_map_mark", "group_mark"},
   };
   for (const auto& [avatarKey, field] : kFields) {
     if (avatarKey != key) continue;
@@ -312,6 +321,5 @@ void MainPlayer::OnTrialChanged(void*, pf::BaseEventArgs& e) {
     m_iGoldMonsterUsedTimes = *used;
   }
 }
-
 
 }  // namespace hm
