@@ -51,7 +51,8 @@ void MainPlayer::UpdateHero(std::string_view hero_guid, const Json& data) {
   rules.onUnknown = [where](std::string_view key, const Json& value) {
     int64_t number = 0;
     std::string err;
-    if (!JsonMapper::Read(value, number, err)) LogBadValue(where, key, "expected a whole number, got " + value.dump());
+    if (!JsonMapper::Read(value, number, err))
+      LogBadValue(where, key, "expected a whole number, got " + value.dump());
   };
   JsonMapper::Merge(data, hero, rules);
 }

@@ -60,7 +60,8 @@ void MainPlayer::UpdateTroop(std::string_view troop_guid, const Json& data) {
   };
   rules.onUnknown = unknown;
   for (auto [key, field] : {std::pair{"cur_pos", &troop.cur_pos}, std::pair{"prev_pos", &troop.prev_pos},
-                            std::pair{"city_pos", &troop.city_pos}, std::pair{"deploy_pos", &troop.deploy_pos}}) {
+                            std::pair{"city_pos", &troop.city_pos},
+                            std::pair{"deploy_pos", &troop.deploy_pos}}) {
     rules.hooks.emplace_back(key, JsonMapper::Form(*field, &JsonMapper::ReadPosition));
   }
   // Taken when they fit, but reported like unknown keys: the merge does not list them.

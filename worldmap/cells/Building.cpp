@@ -18,7 +18,8 @@ void Building::ApplyJson(const Json& json) {
   }
   JsonMapper::MergeRules rules;
   rules.onBadValue = [](std::string_view key, const Json& value, const std::string&) {
-    pf::Log::Warning(pf::Cat("Building: \"", key, "\" has the wrong type (", value.type_name(), "); kept as it was"));
+    pf::Log::Warning(
+        pf::Cat("Building: \"", key, "\" has the wrong type (", value.type_name(), "); kept as it was"));
   };
   JsonMapper::Merge(json, *this, rules);
 }
