@@ -117,7 +117,7 @@ class PlayerFixture : public ::testing::Test {
 
   // Logs in with the JSON object and checks that it became the instance.
   MainPlayer& Login(const Json& player) {
-    MainPlayer::OnLogin(player.dump());
+    MainPlayer::OnLogin(player);
     bus.Drain();
     EXPECT_NE(MainPlayer::Instance(), nullptr);
     return *MainPlayer::Instance();

@@ -54,7 +54,7 @@ class TiledTest : public ::testing::Test {
   }
 
   void Login(const Json& player) {
-    MainPlayer::OnLogin(player.dump());
+    MainPlayer::OnLogin(player);
     bus.Drain();
     ASSERT_NE(MainPlayer::Instance(), nullptr);
   }
