@@ -26,7 +26,6 @@ TEST(MapNodeRecordsTest, ConstructedWithAnEmptyNeighbourListAndNoArraysOrCentre)
   EXPECT_FALSE(road.pEffectRange.has_value());
   EXPECT_FALSE(road.pCenterNode.has_value());
   EXPECT_FALSE(MapLandmarkData().pRanges.has_value());
-
 }
 
 }  // namespace
