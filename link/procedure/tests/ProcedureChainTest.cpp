@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/events/GameEvents.h"
+#include "foundation/subscenes/LightmapSettings.h"
 #include "link/network/NetworkLoginArgs.h"
 #include "link/player/MainPlayer.h"
 #include "link/procedure/ProcedureGame.h"
@@ -105,6 +106,16 @@ TEST(ProcedureLaunchTest, UnknownAgeOpensTheRealNameFormAndAKnownAgeRequestsTheS
   EXPECT_EQ(hideAt, w.rec.calls.end());
   w.Frames(static_cast<int>(0.6f / kDt));
   EXPECT_NE(std::find(w.rec.calls.begin(), w.rec.calls.end(), "hide"), w.rec.calls.end());
+}
+
+TEST(ProcedureInitTest, ClearsTheLightProbesOnTheWayToTheMap) {
+  LoginWorld w;
+  LightmapSettings::lightProbes = std::make_shared<LightProbes>("login");
+  w.Request("SeasonScene", "init", 0, 0, "game", 0);
+  ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureGame"; }));
+  EXPECT_EQ(w.entered[w.entered.size() - 2], "ProcedureInit");
+  EXPECT_EQ(LightmapSettings::lightProbes, nullptr);
+  LightmapSettings::lightProbes.reset();
 }
 
 TEST(ProcedureLaunchTest, BadClockValuesSetZero) {
