@@ -15,9 +15,12 @@ class ClientApp {
   // Ends the run after the current frame (signal handlers).
   static void RequestStop() { s_bStop = true; }
 
- private:
+  // Fills the hook tables of the lower layers with this client's services (once the start
+  // scene is built), and empties them again.
   static void WireServices(const ClientOptions& options);
   static void UnwireServices();
+
+ private:
 
   ClientOptions m_kOptions;
   static inline std::atomic<bool> s_bStop{false};

@@ -9,6 +9,7 @@
 #include "foundation/definition/GameDef.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
+#include "foundation/events/GameStatusArgs.h"
 #include "foundation/text/LogRedactor.h"
 #include "foundation/time/RoutineComponent.h"
 #include "foundation/utility/UT_Helper.h"
@@ -26,7 +27,6 @@
 #include "platform/framework/ReferencePool.h"
 #include "platform/framework/Routine.h"
 #include "platform/network/WebRequest.h"
-#include "services/report/GameReportComponent.h"
 
 namespace hm {
 namespace {
@@ -470,9 +470,7 @@ std::string AccountManager::ParseTimeToString(uint64_t seconds) {
   return std::string(buffer, n);
 }
 
-void AccountManager::Report(GameStatus status) {
-  if (GameReportComponent* report = GameEntry::EventReportComp()) report->Report(status);
-}
+void AccountManager::Report(GameStatus status) { GameStatusArgs::Report(AccountServices::Bus(), this, status); }
 
 void AccountManager::FireSelectServer() {
   auto* e = LoginSelectServerArgs::Create();

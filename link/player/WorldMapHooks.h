@@ -1,7 +1,7 @@
 #pragma once
 // The part of the world map that the player model and the rule queries use: the map's cell
 // (Tiled, with its Building) and the two calls into the world-map scene, which the scene
-// installs with Set.
+// installs with Set; each entry says what happens while it is unset.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -16,14 +16,15 @@ class AddGridArgsKey;
 
 class WorldMapHooks {
  public:
-  struct Scene {
+  struct Hooks {
     // GameScene.OnAddGrid: a cell is about to join the player's territory. Unset: no map.
     std::function<void(void* sender, AddGridArgsKey& e)> OnAddGrid;
     // GameScene.GetRegionUnit: the group holding the region, -1 for none. Unset: -1.
     std::function<int64_t(int regionId)> GetRegionUnit;
   };
 
-  static void Set(Scene scene);
+  static void Set(Hooks hooks);
+  static const Hooks& Get();
   static void OnAddGrid(void* sender, AddGridArgsKey& e);
   static int64_t GetRegionUnit(int regionId);
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/screens/ProcessEnableType.h"
+#include "ui/helper/ProcessEnableType.h"
 
 namespace hm {
 

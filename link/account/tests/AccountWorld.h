@@ -78,6 +78,7 @@ struct AccountWorld {
     peer.Start();
     GameDef::SetAccountHost(peer.BaseUrl());
     AccountServices::Hooks hooks;
+    hooks.Bus = events;
     hooks.GetServerSeconds = [this] { return serverSeconds; };
     hooks.GetDeviceId = [] { return std::string("device-42"); };
     hooks.GetCurLanguageTxt = [](const std::string& k, const std::string& p1, const std::string& p2) {

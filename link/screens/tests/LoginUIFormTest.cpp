@@ -12,6 +12,7 @@
 #include "foundation/text/BadWordsComponent.h"
 #include "link/screens/tests/ScreensWorld.h"
 #include "platform/framework/ServiceRegistry.h"
+#include "ui/helper/UIHelperServices.h"
 
 namespace hm::test {
 namespace {
@@ -57,12 +58,18 @@ struct LoginTest : ::testing::Test {
     game.Start();
     GameDef::SetAccountHost(account.BaseUrl());
     AccountServices::Hooks hooks;
+    hooks.Bus = w.events;
     hooks.GetServerSeconds = [] { return int64_t{1'000'000}; };
     hooks.GetDeviceId = [] { return std::string("device-42"); };
     AccountServices::Set(std::move(hooks));
+    UIHelperServices::Set({.HasMaintainNotify = [] { return AccountManager::Instance()->GetMaintainNotify().has_value(); },
+                           .RequestMaintainNotify = [](std::function<void(bool)> callback) {
+                             AccountManager::Instance()->RequestMaintainNotify(std::move(callback));
+                           }});
     SetRecommend("127.0.0.1", game.Port(), 1);
   }
   ~LoginTest() override {
+    UIHelperServices::Set({});
     game.Stop();
     account.Stop();
   }
