@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -123,6 +124,38 @@ int LayerCheck::FloorOf(std::string_view folder) {
 
 std::string_view LayerCheck::FloorName(int floor) {
   return floor >= 0 && floor < static_cast<int>(kFloorNames.size()) ? kFloorNames[floor] : "no floor";
+}
+
+std::vector<std::string> LayerCheck::DependencyCycles(const std::vector<Library>& libraries) {
+  std::map<std::string, const Library*> byName;
+  for (const Library& lib : libraries) byName[lib.name] = &lib;
+  enum class Mark { None, Open, Done };
+  std::map<std::string, Mark> marks;
+  std::vector<std::string> path;
+  std::vector<std::string> cycles;
+  std::set<std::set<std::string>> seen;
+  std::function<void(const std::string&)> visit = [&](const std::string& name) {
+    marks[name] = Mark::Open;
+    path.push_back(name);
+    for (const std::string& dep : byName[name]->deps) {
+      if (byName.count(dep) == 0) continue;
+      if (marks[dep] == Mark::Open) {
+        const auto start = std::find(path.begin(), path.end(), dep);
+        std::set<std::string> members(start, path.end());
+        if (!seen.insert(members).second) continue;
+        std::string text;
+        for (auto it = start; it != path.end(); ++it) text += *it + " -> ";
+        cycles.push_back(text + dep);
+      } else if (marks[dep] == Mark::None) {
+        visit(dep);
+      }
+    }
+    path.pop_back();
+    marks[name] = Mark::Done;
+  };
+  for (const Library& lib : libraries)
+    if (marks[lib.name] == Mark::None) visit(lib.name);
+  return cycles;
 }
 
 std::vector<LayerCheck::Finding> LayerCheck::Check(const fs::path& sourceRoot, const std::vector<Library>& libraries) {

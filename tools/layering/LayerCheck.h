@@ -37,6 +37,9 @@ class LayerCheck {
   static int FloorOf(std::string_view folder);
   static std::string_view FloorName(int floor);
 
+  // Dependency loops among the libraries, each as "a -> b -> a"; the build wants none.
+  static std::vector<std::string> DependencyCycles(const std::vector<Library>& libraries);
+
   // Scans the include lines ("#include \"...\"") of every source of the libraries under root.
   static std::vector<Finding> Check(const std::filesystem::path& root, const std::vector<Library>& libraries);
 };

@@ -39,6 +39,7 @@ TEST(LayerCheckTest, SourcesKeepTheFloorRule) {
   ASSERT_TRUE(fs::exists("platform/core")) << "run from the source root";
   const auto findings = LayerCheck::Check(fs::current_path(), libraries);
   EXPECT_TRUE(findings.empty()) << Lines(findings);
+  EXPECT_EQ(LayerCheck::DependencyCycles(libraries), std::vector<std::string>{});
 }
 
 struct FixtureTree {
@@ -92,6 +93,26 @@ TEST(LayerCheckTest, CatchesAnUpwardIncludeAndAnUnlistedLibrary) {
   EXPECT_EQ(findings[1].ToString(),
             "link/player/Player.h:3: #include \"foundation/time/Clock.h\": hm_time is not among the dependencies of "
             "hm_player");
+}
+
+TEST(LayerCheckTest, DependencyLoopsAreNamed) {
+  struct Case {
+    const char* manifest;
+    std::vector<std::string> cycles;
+  };
+  const Case cases[] = {
+      {"a x/a : b\nb x/b : c\nc x/c :\n", {}},
+      {"a x/a : b c\nb x/b : c\nc x/c :\n", {}},
+      {"a x/a : b\nb x/b : a\n", {"a -> b -> a"}},
+      {"a x/a : b\nb x/b : c\nc x/c : a ext\n", {"a -> b -> c -> a"}},
+      {"a x/a : a\n", {"a -> a"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<LayerCheck::Library> libraries;
+    std::string error;
+    ASSERT_TRUE(LayerCheck::ParseManifest(c.manifest, libraries, error)) << error;
+    EXPECT_EQ(LayerCheck::DependencyCycles(libraries), c.cycles) << c.manifest;
+  }
 }
 
 TEST(LayerCheckTest, FloorsRunInTheWrittenOrder) {
