@@ -21,8 +21,7 @@ void GameReportComponent::Listen() {
 }
 
 void GameReportComponent::OnGameStatus(void*, pf::BaseEventArgs& e) {
-  auto& status = static_cast<GameStatusArgs&>(e);
-  Report(status.Status(), status.CustomParams());
+  Report(static_cast<GameStatusArgs&>(e).Status());
 }
 
 void GameReportComponent::Report(GameStatus eGameStatus, std::optional<Json> kCustomParams) {

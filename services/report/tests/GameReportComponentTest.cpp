@@ -32,11 +32,9 @@ TEST(GameReportComponentTest, RecordsFiredMilestonesInOrderWithDirectReports) {
   GameStatusArgs::Report(events, nullptr, GameStatus::ACCOUNT_AUTH_START);
   EXPECT_EQ(Statuses(*report), (std::vector<int>{104}));
   report->Report(GameStatus::ACCOUNT_AUTH_DONE);
-  GameStatusArgs::Report(events, nullptr, GameStatus::HOTFIX_DONE, GameReportComponent::Json{{"k", 1}});
+  GameStatusArgs::Report(events, nullptr, GameStatus::HOTFIX_DONE);
   GameStatusArgs::Report(nullptr, nullptr, GameStatus::ENTER_GAME);  // no bus: nothing
   EXPECT_EQ(Statuses(*report), (std::vector<int>{104, 105, 9}));
-  ASSERT_TRUE(report->Pending()[2].CustomParams.has_value());
-  EXPECT_EQ(*report->Pending()[2].CustomParams, (GameReportComponent::Json{{"k", 1}}));
   EXPECT_FALSE(report->Pending()[0].CustomParams.has_value());
 
   pf::Destroy(holder);
