@@ -11,6 +11,7 @@
 #include "foundation/events/GameEvents.h"
 #include "foundation/json/JsonMapper.h"
 #include "foundation/json/JsonText.h"
+#include "foundation/events/GameStatusArgs.h"
 #include "foundation/text/LogRedactor.h"
 #include "foundation/time/RoutineComponent.h"
 #include "foundation/utility/UT_Helper.h"
@@ -27,7 +28,6 @@
 #include "platform/framework/ReferencePool.h"
 #include "platform/framework/Routine.h"
 #include "platform/network/WebRequest.h"
-#include "services/report/GameReportComponent.h"
 
 namespace hm {
 namespace {
@@ -471,9 +471,7 @@ std::string AccountManager::ParseTimeToString(uint64_t seconds) {
   return std::string(buffer, n);
 }
 
-void AccountManager::Report(GameStatus status) {
-  if (GameReportComponent* report = GameEntry::EventReportComp()) report->Report(status);
-}
+void AccountManager::Report(GameStatus status) { GameStatusArgs::Report(AccountServices::Bus(), this, status); }
 
 void AccountManager::FireSelectServer() {
   auto* e = LoginSelectServerArgs::Create();

@@ -120,6 +120,7 @@ class GameWorld : public pf::TestWorld {
   pf::AccountServicePeer& ServeAccounts(AccountServices::Hooks hooks = {}) {
     pf::AccountServicePeer& peer = peers.Account();
     GameDef::SetAccountHost(peer.BaseUrl());
+    if (hooks.Bus == nullptr) hooks.Bus = services->GetComponent<pf::EventComponent>();
     if (!hooks.GetServerSeconds) hooks.GetServerSeconds = [this] { return serverSeconds; };
     if (!hooks.GetDeviceId) hooks.GetDeviceId = [] { return std::string("device-42"); };
     AccountServices::Set(std::move(hooks));

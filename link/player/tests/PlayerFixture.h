@@ -69,7 +69,7 @@ class PlayerFixture : public ::testing::Test {
     hooks.UpdatePlayerInfo = [this] { ++sdkUpdates; };
     PlayerServices::Set(std::move(hooks));
 
-    WorldMapHooks::Scene scene;
+    WorldMapHooks::Hooks scene;
     scene.OnAddGrid = [this](void*, AddGridArgsKey& e) { addGridCalls.push_back(e.Key()); };
     WorldMapHooks::Set(std::move(scene));
 

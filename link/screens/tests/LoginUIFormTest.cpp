@@ -12,6 +12,7 @@
 #include "foundation/text/BadWordsComponent.h"
 #include "link/tests/GameWorld.h"
 #include "platform/framework/ServiceRegistry.h"
+#include "ui/helper/UIHelperServices.h"
 
 namespace hm::test {
 namespace {
@@ -52,8 +53,17 @@ struct LoginTest : ::testing::Test {
   pf::AccountServicePeer& account = w.ServeAccounts();  // server clock at 1'000'000 s
   pf::GameServerPeer& game = w.peers.Game();
 
-  LoginTest() { SetRecommend("127.0.0.1", game.Port(), 1); }
-  ~LoginTest() override { w.StopPeers(); }
+  LoginTest() {
+    UIHelperServices::Set({.HasMaintainNotify = [] { return AccountManager::Instance()->GetMaintainNotify().has_value(); },
+                           .RequestMaintainNotify = [](std::function<void(bool)> callback) {
+                             AccountManager::Instance()->RequestMaintainNotify(std::move(callback));
+                           }});
+    SetRecommend("127.0.0.1", game.Port(), 1);
+  }
+  ~LoginTest() override {
+    UIHelperServices::Set({});
+    w.StopPeers();
+  }
 
   void SetRecommend(const std::string& ip, int port, int tag) {
     account.SetAuthReply(account.AuthReply(pf::AccountServicePeer::Server(1, ip, port, "S1", tag, 3),
