@@ -32,7 +32,9 @@ bool ReadQuat(const Json& v, Quat& out);
 // They only load: a copied node carries its transform values itself.
 TablePtr TransformFields() {
   auto t = std::make_shared<Table>();
-  auto add = [&t](const char* key, Setter read) { t->fields[key] = ComponentFields::Entry{std::move(read), nullptr, nullptr}; };
+  auto add = [&t](const char* key, Setter read) {
+    t->fields[key] = ComponentFields::Entry{std::move(read), nullptr, nullptr};
+  };
   add("position", [](Component& c, const Json& v, const PrefabContext&) {
     auto& tr = static_cast<Transform&>(c);
     Vec3 p = tr.localPosition();

@@ -15,10 +15,11 @@
 //
 // A reader takes the member (V&, json[, context]) or, to go through a setter, the component
 // (T&, json[, context]); the member is still what a copy takes. A key with a reader and no
-// member (Field("anchoredPosition", setter)) only loads: its value must live in state that
-// another entry copies. Runtime state a type does not list starts fresh in a copy; what a
-// list cannot say goes into Component::OnCloned. A derived type starts from its base's list
-// with Inherit("Base").
+// member (Field("anchoredPosition", setter)) only loads: what it sets must travel another way
+// (another entry, or the node's transform). Runtime state a type does not list starts fresh
+// in a copy; what a list cannot say goes into Component::OnCloned. A derived type starts from
+// its base's list with Inherit("Base"). Until its type is registered, a component added in
+// code copies by its copy constructor and only OnCloned re-targets its Refs.
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -91,12 +92,8 @@ class ComponentFields {
 
     template <typename V>
     Builder& Field(std::string name, V T::*member) {
-      Add(type_, std::move(name),
-          Entry{[member](Component& c, const Json& v, const PrefabContext& ctx) {
-                  return Read(v, static_cast<T&>(c).*member, ctx);
-                },
-                CopierOf(member), RemapperOf(member)});
-      return *this;
+      return Field(std::move(name), member,
+                   [](V& out, const Json& v, const PrefabContext& ctx) { return Read(v, out, ctx); });
     }
     template <typename V, typename F>
     Builder& Field(std::string name, V T::*member, F reader) {
@@ -104,15 +101,17 @@ class ComponentFields {
       return *this;
     }
     Builder& Field(std::string name, std::function<bool(T&, const Json&)> setter) {
-      Add(type_, std::move(name), Entry{[setter](Component& c, const Json& v, const PrefabContext&) {
-            return setter(static_cast<T&>(c), v);
-          }, nullptr, nullptr});
+      Setter read = [setter](Component& c, const Json& v, const PrefabContext&) {
+        return setter(static_cast<T&>(c), v);
+      };
+      Add(type_, std::move(name), Entry{std::move(read), nullptr, nullptr});
       return *this;
     }
     Builder& Field(std::string name, std::function<bool(T&, const Json&, const PrefabContext&)> setter) {
-      Add(type_, std::move(name), Entry{[setter](Component& c, const Json& v, const PrefabContext& ctx) {
-            return setter(static_cast<T&>(c), v, ctx);
-          }, nullptr, nullptr});
+      Setter read = [setter](Component& c, const Json& v, const PrefabContext& ctx) {
+        return setter(static_cast<T&>(c), v, ctx);
+      };
+      Add(type_, std::move(name), Entry{std::move(read), nullptr, nullptr});
       return *this;
     }
     // A member copies carry (and re-target) that no prefab key sets.

@@ -129,7 +129,8 @@ void CanvasTypes::RegisterAll() {
         return true;
       })
       .Field("type", &Image::type, EnumNames({"Simple", "Sliced", "Tiled", "Filled"}))
-      .Field("fillMethod", &Image::fillMethod, EnumNames({"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"}))
+      .Field("fillMethod", &Image::fillMethod,
+             EnumNames({"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"}))
       .Field("fillAmount", &Image::fillAmount_, Via(&Image::SetFillAmount))
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)
@@ -222,7 +223,8 @@ void CanvasTypes::RegisterAll() {
       .Field("flexibleHeight", &LayoutElement::flexibleHeightValue)
       .Field("layoutPriority", &LayoutElement::priority);
   ComponentFields::Describe<LayoutGroup>("LayoutGroup")
-      .Field("padding", &LayoutGroup::padding, [](RectOffset& padding, const Json& v) { return ReadPadding(v, padding); })
+      .Field("padding", &LayoutGroup::padding,
+             [](RectOffset& padding, const Json& v) { return ReadPadding(v, padding); })
       .Field("childAlignment", &LayoutGroup::childAlignment, EnumNames(kAnchors));
   ComponentFields::Describe<HorizontalOrVerticalLayoutGroup>("HorizontalOrVerticalLayoutGroup")
       .Inherit("LayoutGroup")
@@ -235,14 +237,16 @@ void CanvasTypes::RegisterAll() {
   ComponentFields::Register<VerticalLayoutGroup>("VerticalLayoutGroup").Inherit("HorizontalOrVerticalLayoutGroup");
   ComponentFields::Register<GridLayoutGroup>("GridLayoutGroup")
       .Inherit("LayoutGroup")
-      .Field("startCorner", &GridLayoutGroup::startCorner, EnumNames({"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"}))
+      .Field("startCorner", &GridLayoutGroup::startCorner,
+             EnumNames({"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"}))
       .Field("startAxis", &GridLayoutGroup::startAxis, EnumNames({"Horizontal", "Vertical"}))
       .Field("cellSize", &GridLayoutGroup::cellSize)
       .Field("spacing", &GridLayoutGroup::spacing)
       .Field("constraint", &GridLayoutGroup::constraint, EnumNames({"Flexible", "FixedColumnCount", "FixedRowCount"}))
       .Field("constraintCount", &GridLayoutGroup::constraintCount);
   ComponentFields::Register<ContentSizeFitter>("ContentSizeFitter")
-      .Field("horizontalFit", &ContentSizeFitter::horizontalFit, EnumNames({"Unconstrained", "MinSize", "PreferredSize"}))
+      .Field("horizontalFit", &ContentSizeFitter::horizontalFit,
+             EnumNames({"Unconstrained", "MinSize", "PreferredSize"}))
       .Field("verticalFit", &ContentSizeFitter::verticalFit, EnumNames({"Unconstrained", "MinSize", "PreferredSize"}));
 }
 

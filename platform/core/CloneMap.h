@@ -8,8 +8,6 @@
 
 namespace pf {
 
-class CloneMap;
-
 namespace detail {
 template <typename V>
 struct IsRef : std::false_type {};

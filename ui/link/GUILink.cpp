@@ -55,7 +55,8 @@ void GUILink::RegisterType() {
       .Field("HashID", &GUILink::HashID)
       .Field("Show", &GUILink::Show)
       .Field("Root", &GUILink::Root)
-      .Field("Links", &GUILink::Links, [](std::vector<UILink>& out, const nlohmann::json& v, const pf::PrefabContext& ctx) {
+      .Field("Links", &GUILink::Links, [](std::vector<UILink>& out, const nlohmann::json& v,
+                                          const pf::PrefabContext& ctx) {
         if (!v.is_array()) return false;
         std::vector<UILink> links;
         for (const auto& item : v) {

@@ -208,17 +208,17 @@ void LuaNodeExport::RegisterType() {
              })
       .Field("m_kManualComponentsExportList", &Self::m_kManualComponentsExportList,
              [](std::vector<ManualComponentsExportData>& out, const Json& v, const pf::PrefabContext& ctx) {
-        if (!v.is_array()) return false;
-        std::vector<ManualComponentsExportData> list;
-        for (const auto& o : v) {
-          ManualComponentsExportData e;
-          if (!ReadBase(o, e)) return false;
-          if (!ReadComponents(o, Text(o, "m_TypeName"), e.m_Components, ctx)) return false;
-          list.push_back(std::move(e));
-        }
-        out = std::move(list);
-        return true;
-      });
+               if (!v.is_array()) return false;
+               std::vector<ManualComponentsExportData> list;
+               for (const auto& o : v) {
+                 ManualComponentsExportData e;
+                 if (!ReadBase(o, e)) return false;
+                 if (!ReadComponents(o, Text(o, "m_TypeName"), e.m_Components, ctx)) return false;
+                 list.push_back(std::move(e));
+               }
+               out = std::move(list);
+               return true;
+             });
 }
 
 }  // namespace hm
