@@ -80,9 +80,7 @@ bool IsGameChannel(const pf::BaseEventArgs& e) {
 
 void LoginUIForm::RegisterType() {
   pf::ComponentFields::Register<LoginUIForm>("LoginUIForm")
-      .Field("Bindings", [](LoginUIForm& f, const nlohmann::json& v, const pf::PrefabContext& ctx) {
-        return f.Bindings.Read(v, ctx);
-      });
+      .Field("Bindings", &LoginUIForm::Bindings);
 }
 
 std::shared_ptr<pf::NetworkChannel> LoginUIForm::NetworkChannel() {

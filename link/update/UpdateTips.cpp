@@ -54,8 +54,6 @@ const char* BuildModeName(pf::Build_Mode mode) {
 
 UpdateTips::UpdateTips() = default;
 
-UpdateTips::UpdateTips(const UpdateTips& other) : pf::UIFormLogic(other) {}
-
 void UpdateTips::RegisterType() { pf::ComponentFields::Register<UpdateTips>("UpdateTips"); }
 
 UpdateTips::~UpdateTips() {

@@ -15,9 +15,6 @@ class RectTransform;
 
 class Graphic : public Component {
  public:
-  Graphic() = default;
-  Graphic(const Graphic& other) : Component(other), color(other.color), raycastTarget(other.raycastTarget),
-                                  rendererAlpha(other.rendererAlpha) {}
 
   Color color = Color::white();
   bool raycastTarget = true;

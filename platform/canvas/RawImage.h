@@ -18,6 +18,7 @@ class RawImage : public Graphic {
   void SetNativeSize();
 
  private:
+  friend class CanvasTypes;  // registers the private fields
   std::string textureName_;
   Vec2 textureSize_;
 };
