@@ -30,7 +30,10 @@
 #include "platform/canvas/Toggle.h"
 #include "platform/canvas/ToggleGroup.h"
 #include "platform/canvas/VerticalLayoutGroup.h"
-#include "platform/engine/Camera.h"
+#include "platform/assets/ContentStore.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Texture2D.h"
 
 namespace pf {
 namespace {
@@ -94,7 +97,7 @@ bool ReadPadding(const Json& v, RectOffset& out) {
 }
 
 void RegisterAll() {
-  Camera::RegisterType();
+  EngineTypes::Register();
 
   ComponentFields::Register<RectTransform>("RectTransform")
       .Inherit("Transform")
@@ -134,7 +137,16 @@ void RegisterAll() {
 
   ComponentFields::Describe<Graphic>("Graphic")
       .Field("color", &Graphic::color)
-      .Field("raycastTarget", &Graphic::raycastTarget);
+      .Field("raycastTarget", &Graphic::raycastTarget)
+      .Field("material", [](Graphic& g, const Json& v) {
+        std::shared_ptr<Material> m;
+        if (v.is_string()) m = Material::Load(v.get<std::string>());
+        else if (v.is_object()) m = Material::FromJson(v, "prefab material");
+        else if (!v.is_null()) return false;
+        if (!v.is_null() && !m) return false;
+        g.material = std::move(m);
+        return true;
+      });
   ComponentFields::Register<Image>("Image")
       .Inherit("Graphic")
       .Field("sprite", [](Image& i, const Json& v) {
@@ -156,15 +168,24 @@ void RegisterAll() {
       .Field("preserveAspect", &Image::preserveAspect);
   ComponentFields::Register<RawImage>("RawImage")
       .Inherit("Graphic")
+      // A texture in the shared content store is loaded; another name is kept as a name.
       .Field("texture", [](RawImage& r, const Json& v) {
         if (!v.is_string()) return false;
-        r.SetTexture(v.get<std::string>(), r.textureSize());
+        const std::string& key = v.get_ref<const std::string&>();
+        if (ContentStore::IsValidKey(key) && ContentStore::Shared().Exists(key)) {
+          if (auto t = Texture2D::Load(key)) {
+            r.SetTexture(std::shared_ptr<Texture>(std::move(t)));
+            return true;
+          }
+        }
+        r.SetTexture(key, r.textureSize());
         return true;
       })
+      // The size of a texture named only; a loaded texture has its own.
       .Field("textureSize", [](RawImage& r, const Json& v) {
         Vec2 size;
         if (!ComponentFields::Read(v, size)) return false;
-        r.SetTexture(r.textureName(), size);
+        if (!r.texture()) r.SetTexture(r.textureName(), size);
         return true;
       })
       .Field("uvRect", &RawImage::uvRect);

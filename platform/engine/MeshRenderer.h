@@ -1,0 +1,15 @@
+#pragma once
+// Draws the mesh of its node's MeshFilter with its materials.
+#include "platform/engine/Renderer.h"
+
+namespace pf {
+
+class MeshFilter;
+
+class MeshRenderer : public Renderer {
+ public:
+  // The filter on the same node, or null.
+  MeshFilter* filter() const;
+};
+
+}  // namespace pf
