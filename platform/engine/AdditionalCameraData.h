@@ -8,6 +8,8 @@ namespace pf {
 
 class AdditionalCameraData : public Component {
  public:
+  static void RegisterType();
+
   int volumeLayerMask = 1;  // the "Default" layer
   bool renderPostProcessing = false;
   bool renderShadows = true;

@@ -26,11 +26,6 @@ const char* TypeName(AnimatorParameterType t) {
   return "?";
 }
 
-std::string Number(float v) {
-  std::string s = Cat(v);
-  return s;
-}
-
 // Steps the enabled animators in the Animation phase of the current world.
 struct Runner {
   std::vector<Ref<Animator>> live;
@@ -64,6 +59,28 @@ Runner& R() {
 }
 
 }  // namespace
+
+void Animator::RegisterType() {
+  using Json = nlohmann::json;
+  ComponentFields::Register<Animator>("Animator")
+      .Field("speed", &Animator::speed)
+      .Field("updateMode",
+             [](Animator& a, const Json& v) {
+               if (v == "Normal" || v == 0) a.updateMode = UpdateMode::Normal;
+               else if (v == "UnscaledTime" || v == 1) a.updateMode = UpdateMode::UnscaledTime;
+               else return false;
+               return true;
+             })
+      .Field("controller", [](Animator& a, const Json& v, const PrefabContext& ctx) {
+        std::shared_ptr<AnimatorController> c;
+        if (v.is_string()) c = AnimatorController::Load(v.get<std::string>());
+        else if (v.is_object()) c = AnimatorController::FromJson(v, ctx.source);
+        else if (!v.is_null()) return false;
+        if (!v.is_null() && !c) return false;
+        a.SetController(std::move(c));
+        return true;
+      });
+}
 
 void Animator::OnEnable() {
   R().Bind();
@@ -147,7 +164,7 @@ int Animator::GetInteger(const std::string& name) const {
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
-  Record(Cat("SetFloat ", name, " ", Number(value)));
+  Record(Cat("SetFloat ", name, " ", value));
   if (Param* p = Find(name, AnimatorParameterType::Float, "SetFloat")) p->value = value;
 }
 

@@ -28,6 +28,8 @@ class Animator : public Component {
  public:
   enum class UpdateMode { Normal, UnscaledTime };
 
+  static void RegisterType();
+
   std::shared_ptr<AnimatorController> runtimeAnimatorController() const { return controller_; }
   // Leaves the current state (without exit calls) and takes the controller's parameter defaults;
   // the next step enters its default state.

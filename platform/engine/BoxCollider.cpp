@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assets/ComponentFields.h"
 #include "platform/core/Transform.h"
 
 namespace pf {
@@ -11,6 +12,20 @@ std::vector<BoxCollider*>& LiveList() {
   return list;
 }
 }  // namespace
+
+void BoxCollider::RegisterType() {
+  ComponentFields::Register<BoxCollider>("BoxCollider")
+      .Field("enabled",
+             [](BoxCollider& c, const nlohmann::json& v) {
+               bool on = true;
+               if (!ComponentFields::Read(v, on)) return false;
+               c.SetEnabled(on);
+               return true;
+             })
+      .Field("center", &BoxCollider::center)
+      .Field("size", &BoxCollider::size)
+      .Field("isTrigger", &BoxCollider::isTrigger);
+}
 
 const std::vector<BoxCollider*>& BoxCollider::Live() { return LiveList(); }
 

@@ -11,6 +11,8 @@ namespace pf {
 
 class BoxCollider : public Component {
  public:
+  static void RegisterType();
+
   Vec3 center;
   Vec3 size = Vec3::one();
   bool isTrigger = false;

@@ -9,6 +9,8 @@ namespace pf {
 
 class Light : public Component {
  public:
+  static void RegisterType();
+
   int cullingMask = -1;  // every layer
   Color color = Color::white();
   float intensity = 1.0f;

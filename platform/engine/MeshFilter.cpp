@@ -1,6 +1,22 @@
 #include "platform/engine/MeshFilter.h"
 
+#include "platform/assets/ComponentFields.h"
+
 namespace pf {
+
+void MeshFilter::RegisterType() {
+  ComponentFields::Register<MeshFilter>("MeshFilter")
+      .Field("mesh", [](MeshFilter& f, const nlohmann::json& v, const PrefabContext& ctx) {
+        if (v.is_null()) {
+          f.sharedMesh.reset();
+          return true;
+        }
+        auto m = std::make_shared<Mesh>();
+        if (!m->ReadJson(v, ctx.source)) return false;
+        f.sharedMesh = std::move(m);
+        return true;
+      });
+}
 
 Mesh* MeshFilter::mesh() {
   if (!sharedMesh) {

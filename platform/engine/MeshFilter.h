@@ -13,6 +13,8 @@ namespace pf {
 
 class MeshFilter : public Component {
  public:
+  static void RegisterType();
+
   std::shared_ptr<Mesh> sharedMesh;
 
   // This filter's own mesh: a copy of the shared one made on first use, or a new empty mesh

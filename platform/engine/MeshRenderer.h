@@ -8,6 +8,9 @@ class MeshFilter;
 
 class MeshRenderer : public Renderer {
  public:
+  // Prefab type "MeshRenderer": the renderer fields (after Renderer::RegisterFields).
+  static void RegisterType();
+
   // The filter on the same node, or null.
   MeshFilter* filter() const;
 };

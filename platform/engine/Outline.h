@@ -7,6 +7,8 @@ namespace pf {
 
 class Outline : public Component {
  public:
+  static void RegisterType();
+
   Color color = Color::black();
 };
 

@@ -1,8 +1,20 @@
 #include "platform/engine/ParticleSystem.h"
 
+#include "platform/assets/ComponentFields.h"
 #include "platform/core/Node.h"
 
 namespace pf {
+
+void ParticleSystem::RegisterType() {
+  ComponentFields::Register<ParticleSystem>("ParticleSystem")
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("loop", &ParticleSystem::loop)
+      .Field("duration", &ParticleSystem::duration);
+}
+
+void ParticleSystemRenderer::RegisterType() {
+  ComponentFields::Register<ParticleSystemRenderer>("ParticleSystemRenderer").Inherit("Renderer");
+}
 
 template <typename F>
 void ParticleSystem::ForEach(bool withChildren, F&& f) {

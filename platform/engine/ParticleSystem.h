@@ -10,6 +10,8 @@ namespace pf {
 
 class ParticleSystem : public Component {
  public:
+  static void RegisterType();
+
   bool playOnAwake = true;
   bool loop = true;
   float duration = 5.0f;
@@ -44,6 +46,9 @@ class ParticleSystem : public Component {
 
 // The renderer of a particle system (materials, sorting layer and order). Prefab type
 // "ParticleSystemRenderer": the renderer fields.
-class ParticleSystemRenderer : public Renderer {};
+class ParticleSystemRenderer : public Renderer {
+ public:
+  static void RegisterType();
+};
 
 }  // namespace pf

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Layers.h"
 #include "platform/core/Node.h"
 #include "platform/core/Transform.h"
 #include "platform/engine/BoxCollider.h"
@@ -16,7 +17,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
   for (BoxCollider* c : BoxCollider::Live()) {
     Node* n = c->node();
     if (!n || !n->activeInHierarchy() || c->destroyed()) continue;
-    if ((layerMask & (1 << n->layer())) == 0) continue;
+    if ((layerMask & Layers::MaskOf(n->layer())) == 0) continue;
     // Into the collider's local space, where the box is axis-aligned.
     const Transform* t = n->transform();
     const Mat4 toLocal = t->worldToLocalMatrix();

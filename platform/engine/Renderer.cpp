@@ -1,11 +1,46 @@
 #include "platform/engine/Renderer.h"
 
+#include "platform/assets/ComponentFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/SortingLayers.h"
 
 namespace pf {
+
+void Renderer::RegisterFields() {
+  using Json = nlohmann::json;
+  ComponentFields::Describe<Renderer>("Renderer")
+      .Field("enabled",
+             [](Renderer& r, const Json& v) {
+               bool on = true;
+               if (!ComponentFields::Read(v, on)) return false;
+               r.SetEnabled(on);
+               return true;
+             })
+      .Field("materials",
+             [](Renderer& r, const Json& v) {
+               if (!v.is_array()) return false;
+               std::vector<std::shared_ptr<Material>> list;
+               for (const auto& m : v) {
+                 std::shared_ptr<Material> mat;
+                 if (m.is_string()) mat = Material::Load(m.get<std::string>());
+                 else if (m.is_object()) mat = Material::FromJson(m, "prefab material");
+                 else if (!m.is_null()) return false;
+                 if (!m.is_null() && !mat) return false;
+                 list.push_back(std::move(mat));
+               }
+               r.sharedMaterials = std::move(list);
+               return true;
+             })
+      .Field("sortingLayerName",
+             [](Renderer& r, const Json& v) {
+               if (!v.is_string() || !SortingLayers::Exists(v.get_ref<const std::string&>())) return false;
+               r.sortingLayerName_ = v.get<std::string>();
+               return true;
+             })
+      .Field("sortingOrder", &Renderer::sortingOrder);
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
   if (sharedMaterials.empty()) {

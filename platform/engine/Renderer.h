@@ -17,6 +17,11 @@ class Material;
 
 class Renderer : public Component {
  public:
+  // Prefab fields of every renderer type ("Renderer", inherited): "enabled", "materials"
+  // (material asset keys of the shared content store or inline materials, see Material),
+  // "sortingLayerName", "sortingOrder".
+  static void RegisterFields();
+
   std::vector<std::shared_ptr<Material>> sharedMaterials;
   int sortingOrder = 0;
 

@@ -15,6 +15,8 @@ namespace pf {
 
 class Volume : public Component {
  public:
+  static void RegisterType();
+
   bool isGlobal = true;
   float weight = 1.0f;
   float priority = 0.0f;
