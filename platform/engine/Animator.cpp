@@ -95,18 +95,30 @@ void Animator::OnDisable() {
 
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
   controller_ = std::move(controller);
-  params_.clear();
   behaviours_.clear();
   behavioursFor_ = nullptr;
   state_ = {};
   entered_ = false;
+  params_.clear();
+  paramsFor_ = nullptr;
+  EnsureParams();
+}
+
+void Animator::EnsureParams() const {
+  if (paramsFor_ == controller_.get()) return;
+  params_.clear();
+  paramsFor_ = controller_.get();
   if (!controller_) return;
   for (const auto& p : controller_->parameters) params_[p.name] = Param{p.type, p.defaultValue};
 }
 
-void Animator::Record(std::string line) { history_.push_back(std::move(line)); }
+void Animator::Record(std::string line) {
+  if (history_.size() >= kHistoryLimit) history_.erase(history_.begin(), history_.begin() + kHistoryLimit / 4);
+  history_.push_back(std::move(line));
+}
 
 Animator::Param* Animator::Find(const std::string& name, AnimatorParameterType type, const char* op) {
+  EnsureParams();
   auto it = params_.find(name);
   if (it == params_.end()) {
     if (controller_) {
@@ -124,6 +136,7 @@ Animator::Param* Animator::Find(const std::string& name, AnimatorParameterType t
 }
 
 const Animator::Param* Animator::FindConst(const std::string& name, AnimatorParameterType type) const {
+  EnsureParams();
   auto it = params_.find(name);
   return it != params_.end() && it->second.type == type ? &it->second : nullptr;
 }
@@ -265,6 +278,7 @@ void Animator::Leave() {
 }
 
 bool Animator::Holds(const AnimatorController::Transition& t) const {
+  EnsureParams();
   if (t.hasExitTime && state_.normalizedTime < t.exitTime) return false;
   using Mode = AnimatorController::Condition::Mode;
   for (const auto& c : t.conditions) {

@@ -58,7 +58,8 @@ class Animator : public Component {
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
 
   // "SetTrigger run", "ResetTrigger run", "SetBool run true", "SetInteger n 3",
-  // "SetFloat f 0.5", "Play Idle", "Enter Idle", "Exit Idle", in order.
+  // "SetFloat f 0.5", "Play Idle", "Enter Idle", "Exit Idle", in order; the last kHistoryLimit.
+  static constexpr size_t kHistoryLimit = 256;
   const std::vector<std::string>& history() const { return history_; }
   void ClearHistory() { history_.clear(); }
 
@@ -75,6 +76,9 @@ class Animator : public Component {
   };
   using Behaviours = std::vector<std::shared_ptr<StateMachineBehaviour>>;
 
+  // The controller's parameters at their defaults, once per controller (copies that start
+  // without parameters take them on first use).
+  void EnsureParams() const;
   Param* Find(const std::string& name, AnimatorParameterType type, const char* op);
   const Param* FindConst(const std::string& name, AnimatorParameterType type) const;
   void Record(std::string line);
@@ -85,7 +89,8 @@ class Animator : public Component {
   const Behaviours& BehavioursOf(const std::string& state);
 
   std::shared_ptr<AnimatorController> controller_;
-  std::map<std::string, Param, std::less<>> params_;
+  mutable std::map<std::string, Param, std::less<>> params_;
+  mutable const AnimatorController* paramsFor_ = nullptr;
   AnimatorStateInfo state_;
   bool entered_ = false;
   bool changing_ = false;

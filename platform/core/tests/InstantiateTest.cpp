@@ -233,7 +233,9 @@ TEST(LayersTest, MaskOfOneLayerIsZeroWithAWarningOutsideTheLayers) {
     EXPECT_EQ(Layers::MaskOf(c.layer), c.mask);
     const auto lines = log.Lines();
     ASSERT_EQ(lines.size(), c.warns ? 1u : 0u);
-    if (c.warns) EXPECT_NE(lines[0].find("[Layers.MaskOf]"), std::string::npos);
+    if (c.warns) {
+      EXPECT_NE(lines[0].find("[Layers.MaskOf]"), std::string::npos);
+    }
   }
 }
 

@@ -153,6 +153,14 @@ TEST_F(AnimatorTest, CopiesOfAPrefabHaveTheirOwnBehaviours) {
                                                "r enter Run on first #1", "i exit Idle", "r enter Run on second #1"}));
 }
 
+TEST_F(AnimatorTest, HistoryKeepsTheLatestEntries) {
+  auto* a = Node::Create("busy")->AddComponent<Animator>();
+  for (int i = 0; i < 1000; ++i) a->SetInteger("n", i);
+  EXPECT_LE(a->history().size(), Animator::kHistoryLimit);
+  EXPECT_EQ(a->history().back(), "SetInteger n 999");
+  EXPECT_EQ(a->GetInteger("n"), 999);
+}
+
 TEST_F(AnimatorTest, BadControllersAreRefused) {
   const char* bad[] = {
       R"({"states": "Idle"})",

@@ -116,7 +116,9 @@ TEST(TextureTest, SidesOutsideTheLimitsAreRefused) {
     EXPECT_EQ(rt != nullptr, c.ok);
     EXPECT_EQ(Texture2D::Create(c.w, c.h) != nullptr, c.ok);
     EXPECT_EQ(log.Lines().size(), c.ok ? 0u : 2u);
-    if (rt) EXPECT_STREQ(rt->format(), "ARGB32");
+    if (rt) {
+      EXPECT_STREQ(rt->format(), "ARGB32");
+    }
   }
 }
 
