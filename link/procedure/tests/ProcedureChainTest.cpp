@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/events/GameEvents.h"
-#include "foundation/subscenes/LightmapSettings.h"
+#include "platform/engine/LightmapSettings.h"
 #include "link/network/NetworkLoginArgs.h"
 #include "link/player/MainPlayer.h"
 #include "link/procedure/ProcedureGame.h"
@@ -110,12 +110,12 @@ TEST(ProcedureLaunchTest, UnknownAgeOpensTheRealNameFormAndAKnownAgeRequestsTheS
 
 TEST(ProcedureInitTest, ClearsTheLightProbesOnTheWayToTheMap) {
   LoginWorld w;
-  LightmapSettings::lightProbes = std::make_shared<LightProbes>("login");
+  pf::LightmapSettings::lightProbes = std::make_shared<pf::LightProbes>("login");
   w.Request("SeasonScene", "init", 0, 0, "game", 0);
   ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureGame"; }));
   EXPECT_EQ(w.entered[w.entered.size() - 2], "ProcedureInit");
-  EXPECT_EQ(LightmapSettings::lightProbes, nullptr);
-  LightmapSettings::lightProbes.reset();
+  EXPECT_EQ(pf::LightmapSettings::lightProbes, nullptr);
+  pf::LightmapSettings::lightProbes.reset();
 }
 
 TEST(ProcedureLaunchTest, BadClockValuesSetZero) {
