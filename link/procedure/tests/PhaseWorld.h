@@ -2,9 +2,11 @@
 // A world with the services the phases use, stepped with a fixed dt. Forms are in-memory
 // templates; configuration tables are answered from `tables` (view -> rows JSON text).
 #include <any>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/config/GameConfigComponent.h"
@@ -110,6 +112,17 @@ struct PhaseWorld {
     for (int i = 0; i < limit; ++i) {
       if (done()) return true;
       world.Step(kDt);
+    }
+    return done();
+  }
+
+  // Steps until the condition holds, with a wall-clock limit (answers over real sockets).
+  bool StepUntilReal(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      world.Step(kDt);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();
   }

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "foundation/events/GameEvents.h"
+#include "link/network/NetworkChannelHelper.h"
 #include "link/network/NetworkLoginArgs.h"
+#include "link/network/NetworkSendEventArgs.h"
 #include "link/player/MainPlayer.h"
 #include "link/procedure/ProcedureGame.h"
 #include "link/procedure/ProcedureHelper.h"
@@ -13,6 +15,8 @@
 #include "link/procedure/ProcedureLuaCommon.h"
 #include "link/procedure/tests/PhaseWorld.h"
 #include "platform/framework/LoadSceneSuccessEventArgs.h"
+#include "platform/network/NetworkComponent.h"
+#include "platform/testkit/GameServerPeer.h"
 
 namespace hm::test {
 namespace {
@@ -105,6 +109,26 @@ TEST(ProcedureLaunchTest, UnknownAgeOpensTheRealNameFormAndAKnownAgeRequestsTheS
   EXPECT_EQ(hideAt, w.rec.calls.end());
   w.Step(static_cast<int>(0.6f / kDt));
   EXPECT_NE(std::find(w.rec.calls.begin(), w.rec.calls.end(), "hide"), w.rec.calls.end());
+}
+
+// A login reply over a real socket whose "age" the server wrote as the float 18.0: the
+// reader sees the integer 18 and the player is built.
+TEST(ProcedureLaunchTest, AWholeFloatAgeFromTheServerBuildsThePlayer) {
+  LoginWorld w;
+  pf::GameServerPeer peer;
+  ASSERT_TRUE(peer.Start());
+  peer.SetLoginReply(pf::GameServerPeer::Json{{"id", 4242}, {"age", 18.0}, {"now_time", 1700000123456}});
+  auto* network = w.root->AddComponent<pf::NetworkComponent>();
+  auto channel = network->CreateNetworkChannel("PathFinding", pf::ServiceType::Tcp,
+                                               std::make_unique<NetworkChannelHelper>(*GameEntry::Event()));
+  ASSERT_NE(channel, nullptr);
+  channel->Connect("127.0.0.1", peer.Port());
+  ASSERT_TRUE(w.StepUntilReal([&] { return channel->Connected(); }));
+  GameEntry::Event()->Fire(nullptr, NetworkSendEventArgs::Create("login", {}));
+  ASSERT_TRUE(w.StepUntilReal([&] { return MainPlayer::Instance() != nullptr && MainPlayer::Instance()->id == 4242; }));
+  EXPECT_EQ(MainPlayer::Instance()->age, 18);
+  ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureGame"; }));  // a known age goes on
+  network->DestroyNetworkChannel("PathFinding");
 }
 
 TEST(ProcedureLaunchTest, BadClockValuesSetZero) {
