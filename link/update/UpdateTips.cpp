@@ -174,7 +174,7 @@ void UpdateTips::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     if (procedureUpdate != nullptr) procedureUpdate->EnterLaunch();
     return;
   }
-  if (cfg->LoadFailed() && !m_bRetryDialogOpen) OnTablesFailed();
+  if (cfg->RoundFailed() && !m_bRetryDialogOpen) OnTablesFailed();
 }
 
 void UpdateTips::OnTablesFailed() {

@@ -67,6 +67,7 @@ struct UpdateWorld : PhaseWorld {
   std::vector<std::string> dialogs;
   std::function<void(bool)> dialogCallback;
   bool tablesFail = false;
+  std::string failingView;  // this one table fails
 
   // Catalog "morva" (MORVA_ANDROID) carries the update bundle of `size` bytes; "full"
   // (LOCAL_FULL, under the read-only data folder) carries none.
@@ -91,7 +92,8 @@ struct UpdateWorld : PhaseWorld {
     }
     report = root->AddComponent<GameReportComponent>();
     cfg->SetTextAssetLoader([this](const std::string& asset, GameConfigComponent::TextLoaded done) {
-      bool ok = !tablesFail && asset.find("/db/") != std::string::npos;
+      bool ok = !tablesFail && asset.find("/db/") != std::string::npos &&
+                (failingView.empty() || asset.find("/" + failingView + ".") == std::string::npos);
       pf::MainThread::Post([done, ok] {
         if (ok) {
           done(std::string(R"({"rows": []})"), "");
@@ -319,6 +321,14 @@ TEST(UpdateTipsTest, MissingOrBrokenCatalogConfigurationStillBoots) {
     ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureLaunch"; }));
     EXPECT_TRUE(w.assets.CatalogIds().empty());
   }
+}
+
+TEST(UpdateTipsTest, OneFailedTableDoesNotHoldTheStart) {
+  UpdateWorld w("Small");
+  w.failingView = "items";
+  ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureLaunch"; }));
+  EXPECT_EQ(GameEntry::GameCfg()->FailedViews(), std::vector<std::string>{"items"});
+  EXPECT_TRUE(w.dialogs.empty());
 }
 
 TEST(UpdateTipsTest, FailedTablesOfferARetryInsteadOfWaitingForEver) {
