@@ -42,4 +42,6 @@ void PlayerServices::UpdatePlayerInfo() {
   if (Slot().UpdatePlayerInfo) Slot().UpdatePlayerInfo();
 }
 
+pf::LuaTable PlayerServices::CreateTable() { return Slot().CreateTable ? Slot().CreateTable() : pf::LuaTable(); }
+
 }  // namespace hm

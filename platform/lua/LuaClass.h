@@ -89,6 +89,21 @@ class LuaClass {
     return *this;
   }
 
+  // Members looked up at run time, after the class's own getters, setters and methods (and
+  // before its base's): get(L) has the object at 1 and the key at 2 and returns how many values
+  // it pushed, 0 when the key is not a member; set(L) has the object, key and value and
+  // returns 1 when it stored the value, 0 when the key is not a member.
+  LuaClass& Fallback(std::function<int(lua_State*)> get, std::function<int(lua_State*)> set = {}) {
+    static_assert(!std::is_void_v<T>);
+    info_->fallbackGetter = state_.NewOverloadSet(Qualified("[member]"));
+    info_->fallbackGetter->overloads.push_back(RawOverload(std::move(get)));
+    if (set) {
+      info_->fallbackSetter = state_.NewOverloadSet(Qualified("[member]"));
+      info_->fallbackSetter->overloads.push_back(RawOverload(std::move(set)));
+    }
+    return *this;
+  }
+
   template <typename G>
   LuaClass& StaticProperty(std::string_view name, G getter) {
     AddProperty(info_->staticGetters, name, detail::Overload(getter, false));

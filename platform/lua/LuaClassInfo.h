@@ -60,6 +60,10 @@ struct LuaClassInfo {
   int classTable = -2;
   std::map<std::string, detail::OverloadSet*, std::less<>> methodSets, functionSets;
   std::map<std::string, detail::OverloadSet*, std::less<>> getters, setters, staticGetters, staticSetters;
+  // Members found at run time (see LuaClass::Fallback), after this class's getters, setters
+  // and methods and before its base's. Null: none.
+  detail::OverloadSet* fallbackGetter = nullptr;
+  detail::OverloadSet* fallbackSetter = nullptr;
 
   bool hasInstances() const { return isInstance != nullptr || shared; }
   bool IsA(const LuaClassInfo* other) const {

@@ -145,6 +145,7 @@ int ObjectIndexImpl(lua_State* L) {
     return 1;
   }
   std::string_view k(key, len);
+  lua_settop(L, 2);
   for (const LuaClassInfo* c = info; c; c = c->base) {
     if (auto g = c->getters.find(k); g != c->getters.end()) {
       if (!Live(ToBox(L, 1))) {
@@ -159,6 +160,15 @@ int ObjectIndexImpl(lua_State* L) {
     lua_rawget(L, -2);
     if (!lua_isnil(L, -1)) return 1;
     lua_pop(L, 2);
+    if (c->fallbackGetter) {
+      if (!Live(ToBox(L, 1))) {
+        lua_pushfstring(L, "attempt to read '%s' of a destroyed or null %s", key, info->name.c_str());
+        return -1;
+      }
+      int n = detail::RunOverloads(L, *c->fallbackGetter);
+      if (n != 0) return n;
+      lua_settop(L, 2);
+    }
   }
   lua_pushnil(L);
   return 1;
@@ -173,6 +183,7 @@ int ObjectNewIndexImpl(lua_State* L) {
   auto* info = static_cast<const LuaClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
   const char* key = lua_tostring(L, 2);
   if (key && lua_type(L, 2) == LUA_TSTRING) {
+    lua_settop(L, 3);
     for (const LuaClassInfo* c = info; c; c = c->base) {
       if (auto s = c->setters.find(std::string_view(key)); s != c->setters.end()) {
         if (!Live(ToBox(L, 1))) {
@@ -181,6 +192,16 @@ int ObjectNewIndexImpl(lua_State* L) {
         }
         lua_remove(L, 2);
         return detail::RunOverloads(L, *s->second) < 0 ? -1 : 0;
+      }
+      if (c->fallbackSetter) {
+        if (!Live(ToBox(L, 1))) {
+          lua_pushfstring(L, "attempt to set '%s' of a destroyed or null %s", key, info->name.c_str());
+          return -1;
+        }
+        int n = detail::RunOverloads(L, *c->fallbackSetter);
+        if (n < 0) return -1;
+        if (n > 0) return 0;
+        lua_settop(L, 3);
       }
     }
   }

@@ -32,6 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/json/JsonMapper.h"
+#include "platform/lua/LuaStack.h"
 #include "platform/core/Ref.h"
 
 namespace hm {
@@ -451,6 +452,29 @@ class LuaRecord {
     auto path = ObjectPath(owner);
     if (!luarecord::PushMember(L, layout, path, owner, member)) lua_pushnil(L);
   }
+  // A handle to entry `key` of the map in field `member` of `owner`, whose declared type is
+  // Field (a map or an optional map); nil when the entry is not there now.
+  template <class Field, class T>
+  static void PushEntry(lua_State* L, T* owner, std::string_view member, const std::string& key) {
+    const auto* f = luarecord::RecordLayout<T>::Get(*owner).Find(member);
+    if (f == nullptr) return lua_pushnil(L);
+    LuaRecordPath::Step field;
+    field.resolve = &luarecord::MemberStep;
+    field.offset = f->offset;
+    LuaRecordPathPtr path = ObjectPath(owner)->With(std::move(field));
+    using M = typename Unwrap<Field>::type;
+    if constexpr (luarecord::IsOptional<Field>::value) {
+      LuaRecordPath::Step deref;
+      deref.resolve = &luarecord::OptionalStep<Field>;
+      path = path->With(std::move(deref));
+    }
+    LuaRecordPath::Step entry;
+    entry.resolve = &luarecord::MapStep<M>;
+    entry.key = key;
+    path = path->With(std::move(entry));
+    if (path->Resolve() == nullptr) return lua_pushnil(L);
+    luarecord::PushHandle(L, std::move(path), luarecord::KindOf<typename luarecord::MapKind<M>::V>());
+  }
   // A handle to a copy of value (for operations that return records by value).
   template <class T>
   static void PushCopy(lua_State* L, T value) {
@@ -480,6 +504,15 @@ class LuaRecord {
     return names;
   }
 
+  template <class F>
+  struct Unwrap {
+    using type = F;
+  };
+  template <class F>
+  struct Unwrap<std::optional<F>> {
+    using type = F;
+  };
+
   // A handle at index (live or not).
   static bool IsHandle(lua_State* L, int index) { return luarecord::IsHandle(L, index); }
   // True for a handle whose value is still there.
@@ -487,3 +520,21 @@ class LuaRecord {
 };
 
 }  // namespace hm
+
+namespace pf {
+
+// A JSON value from Lua: tables become objects or arrays (see LuaJson), texts, numbers and
+// booleans themselves; a value that cannot be written (a function, a handle) reads as null.
+template <>
+struct LuaStack<nlohmann::ordered_json> {
+  static void Push(lua_State* L, const nlohmann::ordered_json& j) { hm::luarecord::PushJson(L, j); }
+  static bool Is(lua_State* L, int i) { return !lua_isfunction(L, i); }
+  static nlohmann::ordered_json Get(lua_State* L, int i) {
+    nlohmann::ordered_json j;
+    std::string err;
+    if (!hm::luarecord::ToJson(L, i, j, err)) return nullptr;
+    return j;
+  }
+};
+
+}  // namespace pf
