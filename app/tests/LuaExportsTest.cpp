@@ -12,6 +12,8 @@
 #include "app/ClientApp.h"
 #include "app/StartScene.h"
 #include "foundation/entry/GameEntry.h"
+#include "foundation/events/GameEvents.h"
+#include "platform/framework/EventComponent.h"
 #include "link/procedure/ProcedureLuaCommon.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/ContentStore.h"
@@ -96,6 +98,17 @@ TEST(LuaExportsTest, EnteringTheLuaPhaseHandsItToTheLuaPhaseManager) {
 
 // Every listed kind is bound, or waits on the list below for the issue or subsystem that
 // brings it; every class this client binds stays bound.
+// The sample scripts listen for quality changes on the event service once it is up.
+TEST(LuaExportsTest, SampleScriptsHearNativeEventsThroughTheExports) {
+  BootedClient client;
+  ASSERT_TRUE(client.booted);
+  GameEntry::Event()->FireNow(nullptr, QualityChangedEventArgs::Create(3));
+  EXPECT_EQ(client.Text("return require('GameEntry').qualityLevel"), "3");
+  client.host->ReLogin();
+  GameEntry::Event()->FireNow(nullptr, QualityChangedEventArgs::Create(1));
+  EXPECT_EQ(client.Text("return require('GameEntry').qualityLevel"), "3");
+}
+
 TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
   EXPECT_EQ(LuaCustomExport::m_LuaCallNativeTypeList.size(), 138u);
   EXPECT_EQ(LuaCustomExport::m_TweenLuaCallNativeTypeList.size(), 31u);
