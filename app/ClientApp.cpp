@@ -51,7 +51,7 @@
 #include "ui/helper/UIHelper.h"
 #include "ui/helper/UIHelperServices.h"
 #include "ui/lua/LuaHost.h"
-#include "worldmap/model/GameScene.h"
+#include "worldmap/scene/GameScene.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/model/MapServices.h"
 

@@ -55,6 +55,7 @@
 #include "ui/link/GUILink.h"
 #include "ui/link/UIEventForward.h"
 #include "ui/lua/LuaHost.h"
+#include "worldmap/camera/CameraController.h"
 
 namespace hm {
 
@@ -76,6 +77,7 @@ void StartScene::RegisterFormTypes() {
     FlashUIForm::RegisterType();
     InitBGUIForm::RegisterType();
     UpdateTips::RegisterType();
+    CameraController::RegisterType();
     return true;
   }();
   (void)once;

@@ -12,6 +12,7 @@
 #include "foundation/utility/UT_Helper.h"
 #include "platform/core/Codec.h"
 #include "platform/core/Log.h"
+#include "worldmap/camera/CameraController.h"
 #include "worldmap/cells/Tiled.h"
 #include "worldmap/cells/TiledsData.h"
 #include "worldmap/model/CurveGenerateManager.h"
@@ -802,6 +803,53 @@ std::vector<pf::Vec2> Ground::GetNeighbours(pf::Vec2 pos) const {
       result.emplace_back(static_cast<float>(nx), static_cast<float>(ny));
   }
   return result;
+}
+
+std::vector<Tiled*> Ground::GetViewTileds() {
+  std::vector<Tiled*> cells;
+  CameraController* camera = CameraController::Instance();
+  const int row = RowLength();
+  if (!camera || row <= 0) return cells;
+  const pf::Vec3 bl = camera->ScreenToMapPoint(CameraController::ScreenBLeft);
+  const pf::Vec3 ul = camera->ScreenToMapPoint(CameraController::ScreenULeft);
+  const pf::Vec3 ur = camera->ScreenToMapPoint(CameraController::ScreenURight);
+  for (float v : {bl.z, ul.x, ur.x, ur.z})
+    if (!std::isfinite(v)) return cells;
+  const int64_t depth = IsFileMap() ? m_Depth : (static_cast<int64_t>(CellCount()) + row - 1) / row;
+  // Only the part of the rectangle inside the map: corners far off it cost nothing.
+  const int64_t x0 = std::max<int64_t>(static_cast<int64_t>(CeilCell(ul.x, CeilSize[0])) - 1, 0);
+  const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(CeilCell(ur.x, CeilSize[0])) + 1, row - 1);
+  const int64_t y0 = std::max<int64_t>(static_cast<int64_t>(CeilCell(bl.z, CeilSize[1])) - 1, 0);
+  const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(CeilCell(ur.z, CeilSize[1])) + 1, depth - 1);
+  for (int64_t x = x0; x <= x1; ++x) {
+    for (int64_t y = y0; y <= y1; ++y) {
+      if (Tiled* cell = GetTiledByPos(static_cast<int>(x), static_cast<int>(y))) cells.push_back(cell);
+    }
+  }
+  return cells;
+}
+
+// --- coordinates ------------------------------------------------------------------------------
+
+int Ground::CeilCell(float coordinate, float size) {
+  const double cell = std::ceil(static_cast<double>(coordinate / size));
+  if (std::isnan(cell)) return 0;
+  if (cell <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (cell >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(cell);
+}
+
+std::array<int, 3> Ground::Calc2to3(int x, int y) {
+  const int64_t b = y & 1;
+  const int64_t q = static_cast<int64_t>(x) - (static_cast<int64_t>(y) - b) / 2;
+  const int64_t s = -q - y;
+  return {static_cast<int>(q), y, static_cast<int>(s)};
+}
+
+std::array<int, 2> Ground::Calc3to2(int q, int r, int s) {
+  (void)s;
+  const int64_t b = r & 1;
+  return {static_cast<int>(static_cast<int64_t>(q) + (static_cast<int64_t>(r) - b) / 2), r};
 }
 
 // --- routes -----------------------------------------------------------------------------------

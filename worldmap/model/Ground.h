@@ -132,6 +132,21 @@ class Ground {
   std::vector<int> GetAroundAngle(Tiled* tiled);
   // Neighbours of a scene-map cell; empty for the file map.
   std::vector<pf::Vec2> GetNeighbours(pf::Vec2 pos) const;
+  // The cells of the rectangle of offset coordinates under the camera's view, column by column
+  // (columns ceil(upper-left x / CeilSize[0]) - 1 .. ceil(upper-right x / CeilSize[0]) + 1, rows
+  // ceil(bottom-left z / CeilSize[1]) - 1 .. ceil(upper-right z / CeilSize[1]) + 1), walking only
+  // the part inside the map.
+  std::vector<Tiled*> GetViewTileds();
+
+  // --- coordinates ----------------------------------------------------------------------------
+  // ceil(coordinate / size): the column or row of a world coordinate, saturated to the int range
+  // (0 for NaN).
+  static int CeilCell(float coordinate, float size);
+  // Cube coordinates (q, r, s) of the offset cell (x, y), odd rows shifted: q = x - (y - b) / 2
+  // with b the lowest bit of y, r = y, s = -q - r.
+  static std::array<int, 3> Calc2to3(int x, int y);
+  // The offset cell of cube coordinates; s is ignored.
+  static std::array<int, 2> Calc3to2(int q, int r, int s);
 
   // --- routes -------------------------------------------------------------------------------
   // path is the route's "path" JSON: corners [x, y]. A corner that is not two integers, lies
