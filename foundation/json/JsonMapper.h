@@ -6,7 +6,9 @@
 // float and double (numbers in range), bool, text, a JSON value (the subtree as it is),
 // std::optional<T>, std::vector<T>, std::array<T, N> (exactly N elements), maps with text keys
 // (a type with Clear and operator[]) and records. Null leaves a text empty and a vector, map or
-// optional cleared; null for a number, a boolean, a fixed-size array or a record does not fit.
+// optional cleared; null for a number, a boolean, a fixed-size array or a record does not fit,
+// except as the value of a map entry whose record is a class record (one declaring
+// `static constexpr bool kClassRecord = true`): that entry is left out, the record absent.
 // A value that does not fit leaves its field as it was.
 //
 // Strict (Read, Overwrite): the first value that does not fit fails the whole mapping, with a
@@ -22,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -99,6 +102,9 @@ class JsonMapper {
     return true;
   }
 
+  template <class T>
+  static constexpr bool IsClassRecord = IsRecord<T> && requires { requires T::kClassRecord; };
+
   template <class M>
     requires IsTextMap<M>
   static bool Read(const Json& j, M& out, std::string& err) {
@@ -107,8 +113,12 @@ class JsonMapper {
       return true;
     }
     if (!j.is_object()) return Fail(err, "an object", j);
+    using Value = std::remove_cvref_t<decltype(out[std::string()])>;
     M map;
     for (auto it = j.begin(); it != j.end(); ++it) {
+      if constexpr (IsClassRecord<Value>) {
+        if (it.value().is_null()) continue;
+      }
       if (!Fill(it.value(), map[it.key()], err)) {
         err = "key \"" + it.key() + "\": " + err;
         return false;
