@@ -8,13 +8,17 @@
 #include "platform/assets/ComponentFields.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/EventSystem.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/QualitySettings.h"
+#include "platform/engine/RenderPipeline.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Volume.h"
 #include "platform/framework/EventComponent.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
@@ -38,8 +42,6 @@ float Pitch(pf::Quat q) {
   return p < 0 ? p + 360.0f : p;
 }
 
-int LayerBit(int layer) { return 1 << layer; }
-
 void Fire(pf::BaseEventArgs* e, bool now) {
   pf::EventComponent* events = GameEntry::Event();
   if (!events) {
@@ -53,11 +55,10 @@ void Fire(pf::BaseEventArgs* e, bool now) {
   }
 }
 
-// Render state of the pipeline and the scene's volumes.
-void SetShadowDistance(float distance) { (void)distance; }
-pf::Volume* FindVolume(const char* nodeName) {
-  (void)nodeName;
-  return nullptr;
+// The shadow distance of the active quality level's pipeline settings, when they have one.
+void SetShadowDistance(float distance) {
+  if (auto* settings = dynamic_cast<pf::ForwardPipelineAsset*>(pf::QualitySettings::renderPipeline()))
+    settings->shadowDistance = distance;
 }
 
 // The pointer event and the result list of the UI test, reused.
@@ -136,9 +137,9 @@ void CameraController::ControlHud(bool isActive) {
   pf::Camera* ui = UICamera();
   if (!ui) return;
   if (isActive) {
-    ui->cullingMask |= LayerBit(kHudLayer);
+    ui->cullingMask |= pf::Layers::MaskOf(kHudLayer);
   } else {
-    ui->cullingMask &= ~LayerBit(kHudLayer);
+    ui->cullingMask &= ~pf::Layers::MaskOf(kHudLayer);
   }
 }
 
@@ -196,8 +197,10 @@ bool CameraController::IsNearView() const {
 
 pf::Volume* CameraController::GlobalVolume() {
   if (pf::Volume* v = m_kGlobalVolume.Get()) return v;
-  (void)FindVolume(kGlobalVolumeNode);
-  return nullptr;
+  pf::World* world = pf::World::Current();
+  pf::Node* holder = world ? world->FindNode(kGlobalVolumeNode) : nullptr;
+  m_kGlobalVolume = pf::Ref<pf::Volume>(holder ? holder->GetComponent<pf::Volume>() : nullptr);
+  return m_kGlobalVolume.Get();
 }
 
 // --- queries ---------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "platform/canvas/Canvas.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Volume.h"
 #include "platform/lua/LuaClass.h"
 #include "ui/lua/LuaHost.h"
 #include "worldmap/camera/CameraController.h"
@@ -101,6 +102,7 @@ void CameraLuaExport::Register(pf::LuaState& state) {
       .Property("Camera2GroundPos", &Cam::Camera2GroundPos)
       .Property("ViewDistance", &Cam::ViewDistance, &Cam::SetViewDistance)
       .Property("IsNearView", &Cam::IsNearView)
+      .Property("GlobalVolume", &Cam::GlobalVolume)
       .Property("optTimeStamp", &Cam::optTimeStamp);
 }
 

@@ -12,6 +12,9 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/engine/QualitySettings.h"
+#include "platform/engine/RenderPipeline.h"
+#include "platform/engine/Volume.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
 #include "worldmap/camera/tests/CameraWorld.h"
@@ -454,20 +457,43 @@ TEST(CameraControllerTest, BoundsHoldTheScreenInsideTheWorldThenTheMap) {
 
 TEST(CameraControllerTest, ApplyingAViewSetsShadowsFarClipAndEvents) {
   CameraWorld w;
+  auto pipeline = std::make_shared<pf::ForwardPipelineAsset>("Forward");
+  pf::QualitySettings::SetLevels({{"High", pipeline}});
   struct Case {
     float view;
+    float shadow;
     float farClip;
   };
-  const Case cases[] = {{-10, 1200}, {-30, 1200}, {-50, 10000}, {-70, 10000}};
+  const Case cases[] = {
+      {-10, 10 * 1.5f + 65, 1200},  // "mapground" 0
+      {-30, 0, 1200},               // 1
+      {-50, 0, 10000},              // 2
+      {-70, 0, 10000},              // no row
+      {-20, 20 * 1.5f + 65, 1200},
+  };
   for (const Case& c : cases) {
     w.distances = 0;
     w.camera->SetCameraLocalPositionZ(c.view, false, true, 0);
     w.Frames(1);
+    EXPECT_FLOAT_EQ(pipeline->shadowDistance, c.shadow) << c.view;
     EXPECT_EQ(w.main->farClipPlane, c.farClip) << c.view;
     EXPECT_EQ(w.camera->ViewDistance(), c.view);
     EXPECT_EQ(w.main->transform()->localPosition().z, c.view);
     EXPECT_EQ(w.distances, 2) << "one dispatched at once, one queued by the apply step";
   }
+  pf::QualitySettings::Reset();
+}
+
+TEST(CameraControllerTest, TheGlobalVolumeIsLookedUpUntilFoundAndKept) {
+  CameraWorld w;
+  EXPECT_EQ(w.camera->GlobalVolume(), nullptr);
+  pf::Node* holder = pf::Node::Create(CameraController::kGlobalVolumeNode);
+  auto* volume = holder->AddComponent<pf::Volume>();
+  EXPECT_EQ(w.camera->GlobalVolume(), volume);
+  holder->SetName("Renamed");
+  EXPECT_EQ(w.camera->GlobalVolume(), volume) << "kept once found";
+  pf::DestroyImmediate(holder);
+  EXPECT_EQ(w.camera->GlobalVolume(), nullptr);
 }
 
 TEST(CameraControllerTest, ViewDistanceSettersFollowTheirTable) {
