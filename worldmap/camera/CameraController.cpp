@@ -260,6 +260,8 @@ int CameraController::GetDefaultView() const {
 }
 
 const StepLess* CameraController::GetStepLess(float cameradis) {
+  // NaN is no key of an ordered map (it compares equal to every key) and lies in no row.
+  if (std::isnan(cameradis)) return nullptr;
   if (auto it = steplessdic.find(cameradis); it != steplessdic.end()) return &it->second;
   const GameConfigComponent* tables = GameEntry::GameCfg();
   if (!tables) return nullptr;

@@ -120,8 +120,8 @@ class CameraController : public SingletonComponent<CameraController> {
   // maxView; 0 without camera data.
   float CameraMaxView() const;
   int GetDefaultView() const;
-  // The first detail row with camera[1] < cameradis <= camera[0]; null for none. Found rows
-  // are cached under the exact distance.
+  // The first detail row with camera[1] < cameradis <= camera[0]; null for none (and for NaN).
+  // Found rows are cached under the exact distance.
   const StepLess* GetStepLess(float cameradis);
 
   // Touch 0's position (z 0); zero without touches.

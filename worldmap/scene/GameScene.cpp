@@ -64,8 +64,10 @@ int GameScene::GetClientView() const {
   // Whole cell counts in double: exact far beyond the int range, so far corners cannot overflow.
   const float w = Ground::CeilSize[0];
   const float h = Ground::CeilSize[1];
-  const double columns = (std::ceil(static_cast<double>(tr.x / w)) + 1) - (std::floor(static_cast<double>(tl.x / w)) - 1);
-  const double rows = (std::ceil(static_cast<double>(tr.z / h)) + 1) - (std::floor(static_cast<double>(bl.z / h)) - 1);
+  auto up = [](float v) { return std::ceil(static_cast<double>(v)); };
+  auto down = [](float v) { return std::floor(static_cast<double>(v)); };
+  const double columns = (up(tr.x / w) + 1) - (down(tl.x / w) - 1);
+  const double rows = (up(tr.z / h) + 1) - (down(bl.z / h) - 1);
   if (!(columns > 0) || !(rows > 0)) return -1;
   return RoundClientView(std::sqrt(columns * columns + rows * rows) / std::sqrt(3.0));
 }

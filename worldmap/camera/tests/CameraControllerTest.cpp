@@ -540,6 +540,8 @@ TEST(CameraControllerTest, DetailRowsAreCachedByExactDistance) {
   EXPECT_EQ(w.camera->GetStepLess(10.0f)->id, 2) << "camera[1] < d: 10 lies below the first row";
   EXPECT_EQ(w.camera->GetStepLess(20.5f), nullptr);
   EXPECT_EQ(w.camera->steplessdic.size(), 3u) << "misses are not cached";
+  EXPECT_EQ(w.camera->GetStepLess(std::numeric_limits<float>::quiet_NaN()), nullptr);
+  EXPECT_EQ(w.camera->steplessdic.size(), 3u);
 }
 
 TEST(CameraControllerTest, WithoutCameraDataTheFrameStepDoesNothing) {

@@ -76,9 +76,10 @@ class CameraWorld : public GameWorld {
     cfg->LoadConfigs();
     EXPECT_TRUE(StepUntil([this] { return cfg->IsInit(); }));
     MakeRig(o);
-    m_kSelect = pf::EventSubscription(*events, SelectMapTroop::EventId, pf::EventHandler(this, [this](void*, pf::BaseEventArgs& e) {
-      selected.push_back(static_cast<SelectMapTroop&>(e).Gid());
-    }));
+    m_kSelect = pf::EventSubscription(*events, SelectMapTroop::EventId,
+                                      pf::EventHandler(this, [this](void*, pf::BaseEventArgs& e) {
+                                        selected.push_back(static_cast<SelectMapTroop&>(e).Gid());
+                                      }));
     m_kDistance = pf::EventSubscription(*events, CameraDistanceArgs::EventId,
                                         pf::EventHandler(this, [this](void*, pf::BaseEventArgs&) { ++distances; }));
   }
