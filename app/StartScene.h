@@ -1,8 +1,8 @@
 #pragma once
-// The start scene: one node carrying GameEntry, every framework service in slot order, then
-// the game services in slot order, the resource queue, the Lua host and the UI event system;
-// with the UI groups, entity groups and sound groups the game opens things in, and every
-// phase added to the phase service (entrance: ProcedureFlash).
+// The start scene: the orientation adapt manager first; one node carrying GameEntry, every
+// framework service in slot order, then the game services in slot order, the resource queue,
+// the Lua host and the UI event system; with the UI groups, entity groups and sound groups the
+// game opens things in, and every phase added to the phase service (entrance: ProcedureFlash).
 #include <filesystem>
 #include <string>
 #include <vector>
