@@ -30,7 +30,10 @@
 #include "platform/canvas/Toggle.h"
 #include "platform/canvas/ToggleGroup.h"
 #include "platform/canvas/VerticalLayoutGroup.h"
-#include "platform/engine/Camera.h"
+#include "platform/assets/ContentStore.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Texture2D.h"
 
 namespace pf {
 namespace {
@@ -73,7 +76,7 @@ bool ReadPadding(const Json& v, RectOffset& out) {
 }  // namespace
 
 void CanvasTypes::RegisterAll() {
-  Camera::RegisterType();
+  EngineTypes::Register();
 
   ComponentFields::Register<RectTransform>("RectTransform")
       .Inherit("Transform")
@@ -114,7 +117,16 @@ void CanvasTypes::RegisterAll() {
   ComponentFields::Describe<Graphic>("Graphic")
       .Field("color", &Graphic::color)
       .Field("raycastTarget", &Graphic::raycastTarget)
-      .Copied(&Graphic::rendererAlpha);
+      .Copied(&Graphic::rendererAlpha)
+      .Field("material", &Graphic::material, [](Graphic& g, const Json& v) {
+        std::shared_ptr<Material> m;
+        if (v.is_string()) m = Material::Load(v.get<std::string>());
+        else if (v.is_object()) m = Material::FromJson(v, "prefab material");
+        else if (!v.is_null()) return false;
+        if (!v.is_null() && !m) return false;
+        g.material = std::move(m);
+        return true;
+      });
   ComponentFields::Register<Image>("Image")
       .Inherit("Graphic")
       .Field("sprite", &Image::spriteName_, [](Image& i, const Json& v) {
@@ -137,15 +149,25 @@ void CanvasTypes::RegisterAll() {
       .Field("preserveAspect", &Image::preserveAspect);
   ComponentFields::Register<RawImage>("RawImage")
       .Inherit("Graphic")
-      .Field("texture", &RawImage::textureName_, [](RawImage& r, const Json& v) {
+      // A texture in the shared content store is loaded; another name is kept as a name.
+      .Copied(&RawImage::textureName_)
+      .Field("texture", &RawImage::texture_, [](RawImage& r, const Json& v) {
         if (!v.is_string()) return false;
-        r.SetTexture(v.get<std::string>(), r.textureSize());
+        const std::string& key = v.get_ref<const std::string&>();
+        if (ContentStore::IsValidKey(key) && ContentStore::Shared().Exists(key)) {
+          if (auto t = Texture2D::Load(key)) {
+            r.SetTexture(std::shared_ptr<Texture>(std::move(t)));
+            return true;
+          }
+        }
+        r.SetTexture(key, r.textureSize());
         return true;
       })
+      // The size of a texture named only; a loaded texture has its own.
       .Field("textureSize", &RawImage::textureSize_, [](RawImage& r, const Json& v) {
         Vec2 size;
         if (!ComponentFields::Read(v, size)) return false;
-        r.SetTexture(r.textureName(), size);
+        if (!r.texture()) r.SetTexture(r.textureName(), size);
         return true;
       })
       .Field("uvRect", &RawImage::uvRect);
