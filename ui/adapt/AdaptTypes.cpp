@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "ui/adapt/AdaptManager.h"
+#include "ui/adapt/AnimatorAdapt.h"
 #include "ui/adapt/CallbackAdapt.h"
 #include "ui/adapt/CameraAdapt.h"
 #include "ui/adapt/CanvasAdapt.h"
@@ -18,6 +19,7 @@ void AdaptTypes::Register() {
   static std::once_flag once;
   std::call_once(once, [] {
     AdaptManager::RegisterType();
+    AnimatorAdapt::RegisterType();
     CallbackAdapt::RegisterType();
     CameraAdapt::RegisterType();
     CanvasAdapt::RegisterType();

@@ -173,6 +173,22 @@ TEST_F(AdaptersTest, TransformAdaptHoldsItsPoseEachLateFrameOnlyWithUpdateApply)
   }
 }
 
+TEST_F(AdaptersTest, TransformAdaptCanHideItsNodeAsItWakesAndShowItOnRotation) {
+  Portrait();
+  MakeManager();
+  pf::Node* n = Asleep("Hidden");
+  auto* adapt = n->AddComponent<TransformAdapt>();
+  adapt->PortraitConfig.emplace().isActive = false;
+  adapt->LandscapeConfig.emplace().localPosition = {4, 0, 0};
+  n->SetActive(true);
+  EXPECT_FALSE(n->activeSelf());
+  world.Step();
+  Landscape();
+  world.Step();
+  EXPECT_TRUE(n->activeSelf()) << "an inactive adapter still hears the rotation";
+  EXPECT_EQ(n->transform()->localPosition(), Vec3(4, 0, 0));
+}
+
 TEST_F(AdaptersTest, CallbackAdaptCallsItsListenersWithTheParamOfTheOrientation) {
   Portrait();
   MakeManager();
