@@ -8,6 +8,10 @@
 #include <thread>
 
 #include "app/StartScene.h"
+#include "foundation/config/BuildingsConfig.h"
+#include "foundation/config/GameConfigComponent.h"
+#include "foundation/config/NoviceBuffConfig.h"
+#include "foundation/config/TilesConfig.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/gfx/QualityComponent.h"
 #include "foundation/text/LogRedactor.h"
@@ -17,6 +21,7 @@
 #include "link/network/NetworkSendEventArgs.h"
 #include "link/network/PacketHandler.h"
 #include "link/player/PlayerHooksInstaller.h"
+#include "link/player/PlayerServices.h"
 #include "link/procedure/ProcedureBase.h"
 #include "foundation/subscenes/SubScenesComponent.h"
 #include "link/screens/LoadingUIForm.h"
@@ -44,7 +49,11 @@
 #include "platform/framework/UIComponent.h"
 #include "services/sdk/SDKManager.h"
 #include "ui/helper/UIHelper.h"
+#include "ui/helper/UIHelperServices.h"
 #include "ui/lua/LuaHost.h"
+#include "worldmap/model/GameScene.h"
+#include "worldmap/model/Ground.h"
+#include "worldmap/model/MapServices.h"
 
 namespace hm {
 namespace {
@@ -187,6 +196,48 @@ void ClientApp::WireServices(const ClientOptions& options) {
   AccountServices::Set(std::move(account));
 
   PlayerHooksInstaller::Install();
+  UIHelperServices::Hooks helper;
+  helper.HasMaintainNotify = [] { return AccountManager::Instance()->GetMaintainNotify().has_value(); };
+  helper.RequestMaintainNotify = [](std::function<void(bool)> callback) {
+    AccountManager::Instance()->RequestMaintainNotify(std::move(callback));
+  };
+  UIHelperServices::Set(std::move(helper));
+
+  PlayerServices::Hooks player;
+  player.Bus = pf::ServiceRegistry::Get<pf::EventComponent>();
+  player.GetServerSeconds = [] {
+    TimeComponent* time = GameEntry::TimeComp();
+    return time != nullptr ? time->GetServerUnix() : int64_t{0};
+  };
+  player.GetJoinServerTime = [] {
+    TimeComponent* time = GameEntry::TimeComp();
+    return time != nullptr ? time->GetJoinServerTime() : int64_t{0};
+  };
+  player.GetNoviceBuff = [](int id) -> const NoviceBuffConfig* {
+    GameConfigComponent* tables = GameEntry::GameCfg();
+    return tables != nullptr ? tables->GetConfig<NoviceBuffConfig>(id) : nullptr;
+  };
+  player.GetParameter = [](std::string_view name) -> const Parameter* {
+    GameConfigComponent* tables = GameEntry::GameCfg();
+    return tables != nullptr ? tables->GetParameterConfig(name) : nullptr;
+  };
+  player.GetBuilding = [](int id) -> const BuildingsConfig* {
+    GameConfigComponent* tables = GameEntry::GameCfg();
+    return tables != nullptr ? tables->GetConfig<BuildingsConfig>(id) : nullptr;
+  };
+  PlayerServices::Set(std::move(player));
+
+  MapServices::Hooks map;
+  map.GetTiles = [](int id) -> const TilesConfig* {
+    GameConfigComponent* tables = GameEntry::GameCfg();
+    return tables != nullptr ? tables->GetConfig<TilesConfig>(id) : nullptr;
+  };
+  map.Geti32Ground = [](int x, int y) { return GameScene::Instance()->Geti32Ground(x, y); };
+  map.GetTiledByPos = [](int x, int y) -> Tiled* {
+    Ground* ground = GameScene::Instance()->ground;
+    return ground != nullptr ? ground->GetTiledByPos(x, y) : nullptr;
+  };
+  MapServices::Set(std::move(map));
 }
 
 void ClientApp::UnwireServices() {
@@ -196,6 +247,9 @@ void ClientApp::UnwireServices() {
   PacketHandler::SetServices({});
   AccountServices::Set({});
   PlayerHooksInstaller::Uninstall();
+  UIHelperServices::Set({});
+  PlayerServices::Set({});
+  MapServices::Set({});
 }
 
 int ClientApp::Run() {

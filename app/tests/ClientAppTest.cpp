@@ -61,26 +61,17 @@ TEST(ClientAppTest, RedactsTheLogFromTheFirstLine) {
   EXPECT_TRUE(sawLine);
 }
 
-// The client's wiring gives the floors below the player layer its player and its troop
-// reader; unwired, they have neither.
+// The client's wiring gives the floors below the player layer its player; unwired, they have
+// none.
 TEST(ClientAppTest, WiringLetsTheLowerFloorsReadThePlayerLayer) {
-  const PlayerHooks::Json troopJson = PlayerHooks::Json::parse(R"({"guid": 77, "aid": 5})");
-  Troop troop;
-  std::string err;
-  ASSERT_FALSE(PlayerHooks::ReadTroop(troopJson, troop, err));
-
   ClientApp::WireServices(ClientOptions{});
-  MainPlayer::OnLogin(R"({"id": 1234})");
+  MainPlayer::OnLogin(nlohmann::ordered_json::parse(R"({"id": 1234})"));
   EXPECT_EQ(PlayerHooks::PlayerId(), std::optional<int32_t>(1234));
   EXPECT_EQ(QualityComponent::GetQualityKey(), "QualityLevel.1234");
-  EXPECT_TRUE(PlayerHooks::ReadTroop(troopJson, troop, err)) << err;
-  EXPECT_EQ(troop.guid, 77);
-  EXPECT_EQ(troop.aid, 5);
 
   ClientApp::UnwireServices();
   EXPECT_EQ(PlayerHooks::PlayerId(), std::nullopt);
   EXPECT_EQ(QualityComponent::GetQualityKey(), "");
-  EXPECT_FALSE(PlayerHooks::ReadTroop(troopJson, troop, err));
 }
 
 // A refused login reaches the account manager once, through the client's own wiring: the

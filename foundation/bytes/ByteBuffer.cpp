@@ -433,6 +433,7 @@ std::optional<std::string> ByteBuffer::ReadString(std::string_view charsetName) 
   const int start = _position;
   int n = 0;
   if (!ReadBlockLength(n, " ReadString, data overflow:") || n < 0) return std::nullopt;
+  if (n == 0) return std::string();  // before the set is looked up
   Converter conv("UTF-8", charsetName);
   if (!conv.Ok()) {
     _position = start;

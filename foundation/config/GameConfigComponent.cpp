@@ -7,7 +7,7 @@
 #include "foundation/config/BuildingsConfig.h"
 #include "foundation/config/BuildingsEffectConfig.h"
 #include "foundation/config/CampConfig.h"
-#include "foundation/config/ConfigRowReader.h"
+#include "foundation/config/ConfigJson.h"
 #include "foundation/config/CountriesConfig.h"
 #include "foundation/config/GMCommandConfig.h"
 #include "foundation/config/GameLanguageConfig.h"

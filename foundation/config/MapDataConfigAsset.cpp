@@ -1,7 +1,5 @@
 #include "foundation/config/MapDataConfigAsset.h"
 
-#include "foundation/config/ConfigRowReader.h"
-
 namespace hm {
 
 namespace {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "foundation/config/ConfigRowReader.h"
+#include "foundation/json/JsonMapper.h"
 
 namespace hm {
 
@@ -20,7 +20,7 @@ std::string_view Trim(std::string_view s) {
 std::optional<int32_t> Parameter::Integer(const ConfigJson& j) {
   int32_t v = 0;
   std::string err;
-  if (!ConfigRowReader::Read(j, v, err)) return std::nullopt;
+  if (!JsonMapper::Read(j, v, err)) return std::nullopt;
   return v;
 }
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "foundation/config/ConfigRowReader.h"
+#include "foundation/json/JsonMapper.h"
 
 namespace hm {
 
@@ -33,7 +33,7 @@ bool StepLess::Build(std::string_view keyText, const ConfigJson& value, StepLess
   row.id = key;
   for (size_t i = 0; i < 2; ++i) {
     std::string err;
-    if (!ConfigRowReader::Read((*cam)[i], row.camera[i], err)) {
+    if (!JsonMapper::Read((*cam)[i], row.camera[i], err)) {
       error = "member \"camera\" element " + std::to_string(i) + ": " + err;
       return false;
     }
@@ -42,7 +42,7 @@ bool StepLess::Build(std::string_view keyText, const ConfigJson& value, StepLess
     if (!it.value().is_number_integer()) continue;
     int32_t level = 0;
     std::string err;
-    if (!ConfigRowReader::Read(it.value(), level, err)) {
+    if (!JsonMapper::Read(it.value(), level, err)) {
       error = "member \"" + it.key() + "\": " + err;
       return false;
     }

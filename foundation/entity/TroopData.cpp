@@ -6,6 +6,7 @@
 #include "foundation/entity/HeroConfigSource.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
+#include "foundation/json/JsonMapper.h"
 #include "foundation/records/PlayerHooks.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -21,7 +22,7 @@ float TroopData::RealtimeSinceStartup() {
 bool TroopData::MapTroop(const Json& json, Troop& out) {
   std::string err;
   Troop mapped;
-  if (!PlayerHooks::ReadTroop(json, mapped, err)) {
+  if (!JsonMapper::Read(json, mapped, err)) {
     pf::Log::Error(pf::Cat("[TroopData] Troop data does not map: ", err));
     return false;
   }

@@ -36,6 +36,28 @@ struct Building {
   static Building FromJson(const Json& json);
   // Every field whose name is a member of json takes its value; the others stay.
   void ApplyJson(const Json& json);
+
+  template <class V>
+  void Visit(V& v) {
+    v("center", center);
+    v("tid", tid);
+    v("id", id);
+    v("indexid", indexid);
+    v("hp", hp);
+    v("max_hp", max_hp);
+    v("owner", owner);
+    v("gid", gid);
+    v("deploy_troop_count", deploy_troop_count);
+    v("pos_list", pos_list);
+    v("defend_list", defend_list);
+    v("deploy_troop_list", deploy_troop_list);
+    v("done_time", done_time);
+    v("protected_time", protected_time);
+    v("time", time);
+    v("defencer_recover_time", defencer_recover_time);
+    v("data", data);
+    v("name", name);
+  }
 };
 
 }  // namespace hm

@@ -22,12 +22,4 @@ std::optional<int32_t> PlayerHooks::PlayerId() {
   return Slot().GetPlayerId();
 }
 
-bool PlayerHooks::ReadTroop(const Json& json, Troop& out, std::string& err) {
-  if (!Slot().ReadTroop) {
-    err = "no troop reader is installed";
-    return false;
-  }
-  return Slot().ReadTroop(json, out, err);
-}
-
 }  // namespace hm

@@ -8,6 +8,7 @@
 #include "platform/framework/ServiceRegistry.h"
 #include "platform/core/Node.h"
 #include "platform/assets/ContentStore.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 
 namespace hm {
@@ -37,6 +38,18 @@ void Guarded(const char* where, Fn&& fn) {
   } catch (...) {
     pf::Log::Error(pf::Cat("[QueuedResourceComponent.", where, "] Assets Callback Exception"));
   }
+}
+
+// The node at that address when it is live in a scene of the current world (the address is
+// compared, never read).
+pf::Node* FindLiveSceneNode(const pf::Object* address) {
+  pf::World* world = pf::World::Current();
+  if (!world) return nullptr;
+  for (pf::Transform* t : world->FindObjectsOfType<pf::Transform>(true)) {
+    pf::Node* n = t->node();
+    if (n && static_cast<const pf::Object*>(n) == address) return n;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -337,25 +350,17 @@ void QueuedResourceComponent::UnloadAsset(const std::string& assetName) {
 void QueuedResourceComponent::UnloadAsset(pf::Object* asset) {
   if (!asset) return;
   Ensure();
+  // A template the queue loaded stays loaded while cached, whoever else holds it.
+  for (const auto& [address, cached] : m_CachedAssets) {
+    if (cached.Get() == asset) return;
+  }
+  // Anything else is touched only once found among the live nodes of the world's scenes.
+  pf::Node* node = FindLiveSceneNode(asset);
+  if (!node) {
+    pf::Log::Warning("[QueuedResourceComponent.UnloadAsset] not a cached template or a live scene object; left alone");
+    return;
+  }
   try {
-    for (auto it = m_CachedAssets.begin(); it != m_CachedAssets.end(); ++it) {
-      if (it->second.Get() != asset) continue;
-      std::string address = it->first;
-      const pf::AssetType* type = m_CachedTypes.count(address) ? m_CachedTypes[address] : &pf::AssetType::Of<pf::Object>();
-      m_kKeyed->Release(address, *type);
-      if (!m_kKeyed->Contains(KeyedAssetComponent::GetKey(address, *type))) {
-        m_CachedAssets.erase(address);
-        m_CachedTypes.erase(address);
-      }
-      return;
-    }
-    auto* node = dynamic_cast<pf::Node*>(asset);
-    if (!node) return;
-    if (node->detached()) {
-      pf::Log::Warning(pf::Cat("[QueuedResourceComponent.UnloadAsset] ", node->name(),
-                               " is a template this manager did not load; left alone"));
-      return;
-    }
     pf::DestroyImmediate(node);
   } catch (const std::exception& e) {
     pf::Log::Error(pf::Cat("[QueuedResourceComponent.UnloadAsset] Unload asset failure: ", e.what()));

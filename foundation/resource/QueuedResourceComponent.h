@@ -90,8 +90,9 @@ class QueuedResourceComponent : public pf::Component {
   }
   // Releases one reference of the address loaded as a node template.
   void UnloadAsset(const std::string& assetName);
-  // A cached template releases one reference of the key that loaded it (evicted from the
-  // cache at zero); any other node is destroyed at once; other objects are ignored.
+  // A cached template stays loaded (assets loaded through the queue live until the process
+  // ends); a live node of a scene is destroyed at once; anything else is left alone. The
+  // pointer is only compared until it is found live.
   void UnloadAsset(pf::Object* asset);
   void LoadScene(const std::string& sceneAssetName, int priority, const LoadSceneCallbacks& callbacks,
                  std::any userData = {});

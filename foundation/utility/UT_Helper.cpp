@@ -101,7 +101,7 @@ double UT_Helper::ParseDouble(std::optional<std::string_view> kInput) {
 }
 
 bool UT_Helper::CheckInvalidString(std::optional<std::string_view> kInput) {
-  if (!kInput || kInput->empty()) return false;
+  if (!kInput) return false;
   for (char c : *kInput) {
     if (ValidString.find(c) == std::string_view::npos) return false;
   }

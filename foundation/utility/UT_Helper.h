@@ -25,7 +25,7 @@ class UT_Helper {
   static float ParseFloat(std::optional<std::string_view> kInput);
   static double ParseDouble(std::optional<std::string_view> kInput);
 
-  // True when every character is in ValidString. A missing or empty name is not valid.
+  // True when every character is in ValidString (so for the empty text); false for a missing one.
   static bool CheckInvalidString(std::optional<std::string_view> kInput);
 
   // Angle in degrees between a - b and dir, positive when (a - b) x dir points down.

@@ -1,6 +1,6 @@
 #pragma once
 // JSON text of the account service's request records, one member per field in field order.
-// Replies are read with PlayerJson.
+// Replies are read with JsonMapper.
 #include <optional>
 #include <string>
 #include <type_traits>

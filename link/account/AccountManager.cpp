@@ -9,6 +9,9 @@
 #include "foundation/definition/GameDef.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
+#include "foundation/json/JsonMapper.h"
+#include "foundation/json/JsonText.h"
+#include "foundation/events/GameStatusArgs.h"
 #include "foundation/text/LogRedactor.h"
 #include "foundation/time/RoutineComponent.h"
 #include "foundation/utility/UT_Helper.h"
@@ -18,7 +21,6 @@
 #include "link/account/RServerTag.h"
 #include "link/account/ServerTag.h"
 #include "link/network/NetworkSendEventArgs.h"
-#include "link/player/PlayerJson.h"
 #include "platform/core/Log.h"
 #include "platform/engine/SecureStore.h"
 #include "platform/framework/EventBus.h"
@@ -26,7 +28,6 @@
 #include "platform/framework/ReferencePool.h"
 #include "platform/framework/Routine.h"
 #include "platform/network/WebRequest.h"
-#include "services/report/GameReportComponent.h"
 
 namespace hm {
 namespace {
@@ -171,7 +172,7 @@ std::string AccountManager::ReadAuthReply(const std::string& text, hm::AuthResul
   if (j.is_null()) return std::string(kAuthNothing);
   hm::AuthResult result;
   std::string err;
-  if (!PlayerJson::Read(j, result, err)) {
+  if (!JsonMapper::Read(j, result, err)) {
     if (error) *error = err;
     return std::string(kAuthUnreadable);
   }
@@ -239,7 +240,7 @@ void AccountManager::RequestServerList(ReplyCallback kCallback) {
 bool AccountManager::OnServerListReply(const std::string& text) {
   ServerList list;
   std::string error;
-  if (!text.empty() && PlayerJson::ParseText(text, list, error) && !list.servers.empty()) {
+  if (!text.empty() && JsonMapper::ParseText(text, list, error) && !list.servers.empty()) {
     InitServerList(std::move(list.roles), std::move(list.servers));
     return true;
   }
@@ -331,7 +332,7 @@ void AccountManager::SendRequestTag(int serverid) {
     }
     ServerTag reply;
     std::string error;
-    if (!PlayerJson::ParseText(r.text(), reply, error)) {
+    if (!JsonMapper::ParseText(r.text(), reply, error)) {
       pf::Log::Debug(pf::Cat("[AccountManager.SendRequestTag] Bad server state reply: ", error));
       return;
     }
@@ -370,7 +371,7 @@ void AccountManager::RequestMaintainNotify(std::function<void(bool)> kCallback) 
     } else {
       RMaintainNotify reply;
       std::string error;
-      if (PlayerJson::ParseText(r.text(), reply, error) && reply.maintain_notify) {
+      if (JsonMapper::ParseText(r.text(), reply, error) && reply.maintain_notify) {
         self.SetMaintainNotify(std::move(reply.maintain_notify));
         held = true;
       } else {
@@ -413,14 +414,14 @@ void AccountManager::Login(bool bReconnect) {
 
 std::optional<AccountManager::LoginFailure> AccountManager::LoginFailedText(const std::vector<Json>& data) {
   if (data.empty()) return std::nullopt;
-  const std::string word = PlayerJson::Text(data[0]);
+  const std::string word = JsonText::Text(data[0]);
   if (word.empty()) return std::nullopt;
   for (const auto& [reason, key] : kLoginWords) {
     if (word != reason) continue;
     LoginFailure failure{std::string(key), {}, {}};
     if (reason == "ban") {
-      if (data.size() > 1) failure.p1 = PlayerJson::Text(data[1]);
-      if (data.size() > 2) failure.p2 = ParseTimeToString(UT_Helper::ParseULong(PlayerJson::Text(data[2])));
+      if (data.size() > 1) failure.p1 = JsonText::Text(data[1]);
+      if (data.size() > 2) failure.p2 = ParseTimeToString(UT_Helper::ParseULong(JsonText::Text(data[2])));
     }
     return failure;
   }
@@ -470,9 +471,7 @@ std::string AccountManager::ParseTimeToString(uint64_t seconds) {
   return std::string(buffer, n);
 }
 
-void AccountManager::Report(GameStatus status) {
-  if (GameReportComponent* report = GameEntry::EventReportComp()) report->Report(status);
-}
+void AccountManager::Report(GameStatus status) { GameStatusArgs::Report(AccountServices::Bus(), this, status); }
 
 void AccountManager::FireSelectServer() {
   auto* e = LoginSelectServerArgs::Create();

@@ -1,9 +1,6 @@
 #include "link/account/AccountServices.h"
 
-#include "foundation/entry/GameEntry.h"
-#include "foundation/time/TimeComponent.h"
 #include "platform/core/Log.h"
-#include "platform/framework/EventComponent.h"
 
 namespace hm {
 
@@ -20,16 +17,9 @@ void AccountServices::Set(Hooks hooks) { Slot() = std::move(hooks); }
 
 const AccountServices::Hooks& AccountServices::Get() { return Slot(); }
 
-pf::EventBus* AccountServices::Bus() {
-  if (Slot().Bus != nullptr) return Slot().Bus;
-  return GameEntry::Event();
-}
+pf::EventBus* AccountServices::Bus() { return Slot().Bus; }
 
-int64_t AccountServices::ServerSeconds() {
-  if (Slot().GetServerSeconds) return Slot().GetServerSeconds();
-  if (TimeComponent* time = GameEntry::TimeComp()) return time->GetServerUnix();
-  return 0;
-}
+int64_t AccountServices::ServerSeconds() { return Slot().GetServerSeconds ? Slot().GetServerSeconds() : 0; }
 
 std::string AccountServices::DeviceId() { return Slot().GetDeviceId ? Slot().GetDeviceId() : std::string(); }
 

@@ -1,7 +1,6 @@
 #pragma once
-// What the account code asks of services outside the link layer. Unset entries fall back to
-// the game's services where one exists (the event and time services of GameEntry); otherwise
-// they answer nothing (a language text answers its key).
+// What the account code asks of services outside the link layer. The start scene sets them
+// once; each entry says what happens while it is unset.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -16,15 +15,20 @@ namespace hm {
 class AccountServices {
  public:
   struct Hooks {
+    // The event service the account events and "login" go to. Unset: none; they are dropped
+    // (and logged where the caller says so).
     pf::EventBus* Bus = nullptr;
+    // The server clock in seconds. Unset: 0.
     std::function<int64_t()> GetServerSeconds;
-    // The platform's unique identifier of the device.
+    // The platform's unique identifier of the device. Unset: empty.
     std::function<std::string()> GetDeviceId;
-    // The text of a language key with up to two parameters (empty ones are none).
+    // The text of a language key with up to two parameters (empty ones are none). Unset: the
+    // key itself.
     std::function<std::string(const std::string& key, const std::string& p1, const std::string& p2)>
         GetCurLanguageTxt;
     // Opens the common confirm dialog with plain content: no title, no callback, default button
-    // texts, both buttons enabled, the close button hidden.
+    // texts, both buttons enabled, the close button hidden. Unset: the content is logged as a
+    // warning.
     std::function<void(const std::string& content)> ShowDialog;
     // Of the auths, the server list, the poll and the notice.
     std::chrono::milliseconds RequestTimeout{std::chrono::seconds(30)};

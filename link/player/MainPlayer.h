@@ -66,9 +66,11 @@ class MainPlayer {
   ~MainPlayer();
 
   // --- Lifecycle -------------------------------------------------------------------------
-  // Builds a new instance from the "login" reply and makes it Instance; the previous one is
-  // unsubscribed and released. Empty or unmappable text keeps the previous instance.
-  static void OnLogin(std::string_view kJsonData);
+  // Builds a new instance from the "login" reply's player object and makes it Instance; the
+  // previous one is unsubscribed and released. A value that is not an object, or does not
+  // map, keeps the previous instance.
+  static void OnLogin(const Json& kJsonData);
+  static void OnLogin(std::string_view kJsonText) = delete;  // the reply's tree, not its text
   static MainPlayer* Instance() { return s_pInstance.get(); }
   bool IsInit() const { return m_bIsInit; }
   float TrialExpPoolPercent() const { return m_fTrialExpPoolPercent; }
@@ -140,7 +142,8 @@ class MainPlayer {
 
   // --- Player-level operations -----------------------------------------------------------
   void OnChangedName(void* sender, pf::BaseEventArgs& e);
-  void UpdateAvatarData(std::string_view key, std::string_view value);
+  // Replaces the field of one avatar-data key wholesale (no event); other keys are ignored.
+  void UpdateAvatarData(std::string_view key, const Json& value);
   void UpdatePoints(const Json& json);
   void UpdatePoints(const hm::Points& newPoints);
   void UpdatePoints(std::string_view pointName, int32_t curValue);
@@ -256,6 +259,12 @@ class MainPlayer {
   // One cell of `map`; false (logged) when the value does not convert.
   static bool StoreGrid(PlayerMap<Grid>& map, std::string_view key, const Json& data,
                         const char* where);
+  // The cell key "[column,row]" of a [column, row] payload; logs and gives none for anything else.
+  static std::optional<std::string> CellKeyOf(const Json& position, const char* where);
+  static void LogBadValue(const char* where, std::string_view key, const std::string& err);
+  // The payload as a bag map; entries whose value does not convert are logged and left out.
+  template <class V>
+  static PlayerMap<V> ParseBag(const Json& json, const char* where);
 
   static std::unique_ptr<MainPlayer> s_pInstance;
 

@@ -3,9 +3,7 @@
 #include <optional>
 
 #include "foundation/records/PlayerHooks.h"
-#include "foundation/records/Troop.h"
 #include "link/player/MainPlayer.h"
-#include "link/player/PlayerJson.h"
 
 namespace hm {
 
@@ -15,9 +13,6 @@ void PlayerHooksInstaller::Install() {
     const MainPlayer* player = MainPlayer::Instance();
     if (player == nullptr) return std::nullopt;
     return player->id;
-  };
-  hooks.ReadTroop = [](const PlayerHooks::Json& json, Troop& out, std::string& err) {
-    return PlayerJson::Read(json, out, err);
   };
   PlayerHooks::Set(std::move(hooks));
 }

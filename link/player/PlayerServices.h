@@ -1,7 +1,6 @@
 #pragma once
-// What the player model asks of services outside the link layer. Unset entries fall back to
-// the game's services where one exists (GameEntry's event, time and configuration services);
-// otherwise they answer nothing.
+// What the player model asks of services outside the link layer. The start scene sets them
+// once; each entry says what happens while it is unset.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,19 +24,21 @@ class PlayerServices {
   using Json = nlohmann::ordered_json;
 
   struct Hooks {
+    // The event service the player events go to. Unset: none; they are dropped.
     pf::EventBus* Bus = nullptr;
+    // The server clock and the time the player joined the server, in seconds. Unset: 0.
     std::function<int64_t()> GetServerSeconds;
-    std::function<int64_t()> GetJoinServerTime;  // seconds
+    std::function<int64_t()> GetJoinServerTime;
     // The first value a Lua chunk returns; none when Lua is not running, the chunk returns
-    // nothing or it fails (the host logs the failure).
+    // nothing or it fails (the host logs the failure). Unset: none.
     std::function<std::optional<Json>(const std::string& code, const std::string& chunkName)>
         DoString;
     // Rows of the configuration tables; null when the table or the row is missing.
-    // Unset: GameEntry::GameCfg().
+    // Unset: null.
     std::function<const NoviceBuffConfig*(int id)> GetNoviceBuff;
     std::function<const Parameter*(std::string_view name)> GetParameter;
     std::function<const BuildingsConfig*(int id)> GetBuilding;
-    // Has the publisher SDK send the player's role information again.
+    // Has the publisher SDK send the player's role information again. Unset: skipped.
     std::function<void()> UpdatePlayerInfo;
   };
 

@@ -4,14 +4,16 @@ namespace hm {
 
 namespace {
 
-WorldMapHooks::Scene& Slot() {
-  static WorldMapHooks::Scene scene;
-  return scene;
+WorldMapHooks::Hooks& Slot() {
+  static WorldMapHooks::Hooks hooks;
+  return hooks;
 }
 
 }  // namespace
 
-void WorldMapHooks::Set(Scene scene) { Slot() = std::move(scene); }
+void WorldMapHooks::Set(Hooks hooks) { Slot() = std::move(hooks); }
+
+const WorldMapHooks::Hooks& WorldMapHooks::Get() { return Slot(); }
 
 void WorldMapHooks::OnAddGrid(void* sender, AddGridArgsKey& e) {
   if (Slot().OnAddGrid) Slot().OnAddGrid(sender, e);

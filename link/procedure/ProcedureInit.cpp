@@ -1,6 +1,7 @@
 #include "link/procedure/ProcedureInit.h"
 
 #include "foundation/entry/GameEntry.h"
+#include "foundation/subscenes/LightmapSettings.h"
 #include "link/procedure/ProcedureGame.h"
 #include "platform/core/Log.h"
 #include "platform/framework/UIComponent.h"
@@ -12,7 +13,8 @@ void ProcedureInit::OnEnter(pf::ProcedureOwner& owner) {
   procedureOwner = &owner;
   pf::Log::Debug("初始化流程");
   if (pf::UIComponent* ui = GameEntry::UI()) ui->OpenUIForm(HudAsset, "Default");
-  // Nothing is baked into the headless scenes: no light probes or lightmaps to clear.
+  // The headless scenes bake no lightmaps; the light probes are the only lighting state.
+  LightmapSettings::lightProbes.reset();
   ChangeState<ProcedureGame>(owner);
 }
 

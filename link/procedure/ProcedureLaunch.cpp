@@ -1,12 +1,14 @@
 #include "link/procedure/ProcedureLaunch.h"
 
-#include <optional>
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
+#include "foundation/json/JsonMapper.h"
+#include "foundation/json/JsonText.h"
 #include "foundation/resource/QueuedResourceComponent.h"
 #include "foundation/time/TimeComponent.h"
 #include "foundation/utility/UT_Helper.h"
@@ -26,13 +28,16 @@
 namespace hm {
 namespace {
 
-// The reply value's text: a string as it stands, anything else as JSON text; none when missing.
-std::optional<std::string> ValueText(const nlohmann::ordered_json& data, const char* key) {
-  if (!data.is_object()) return std::nullopt;
+// The reply member as a long: an integer as it is, anything else parsed from its text; 0 when
+// missing.
+int64_t LongMember(const nlohmann::ordered_json& data, const char* key) {
+  if (!data.is_object()) return 0;
   auto it = data.find(key);
-  if (it == data.end()) return std::nullopt;
-  if (it->is_string()) return it->get<std::string>();
-  return it->dump();
+  if (it == data.end()) return 0;
+  int64_t value = 0;
+  std::string err;
+  if (JsonMapper::Read(*it, value, err)) return value;
+  return UT_Helper::ParseLong(JsonText::Text(*it));
 }
 
 }  // namespace
@@ -96,11 +101,11 @@ void ProcedureLaunch::OnOpenUIFormSuccess(void*, pf::BaseEventArgs&) { pf::Log::
 
 void ProcedureLaunch::OnLogin(void*, pf::BaseEventArgs& args) {
   auto& e = static_cast<NetworkLoginArgs&>(args);
-  MainPlayer::OnLogin(e.Data().dump());
+  MainPlayer::OnLogin(e.Data());
   ProcedureServices::Call(ProcedureServices::Get().QualityInit);
 
-  int64_t nowTime = UT_Helper::ParseLong(ValueText(e.Data(), "now_time"));
-  int64_t joinTime = UT_Helper::ParseLong(ValueText(e.Data(), "join_server_ts"));
+  int64_t nowTime = LongMember(e.Data(), "now_time");
+  int64_t joinTime = LongMember(e.Data(), "join_server_ts");
   if (TimeComponent* time = GameEntry::TimeComp()) {
     time->SetServerMillisecondsTime(nowTime);
     time->SetJoinServerTime(joinTime);

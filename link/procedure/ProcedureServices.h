@@ -1,7 +1,8 @@
 #pragma once
 // What the phases ask of subsystems outside the link layer (the publisher SDK, the Lua host,
 // the sub-scene, quality and sound services, the loading screen, the trial scene). The start
-// scene sets them once; unset entries are skipped.
+// scene sets them once. Unset calls are skipped; entries that answer say what they answer
+// while unset.
 #include <any>
 #include <functional>
 #include <optional>
@@ -47,6 +48,7 @@ class ProcedureServices {
     std::function<void()> AccountUpdate;
 
     // The loading screen (found once in the loaded scenes); Exists false: none is loaded.
+    // Unset: false.
     std::function<bool()> LoadingExists;
     std::function<void()> LoadingShow;
     std::function<void()> LoadingHide;
@@ -57,10 +59,12 @@ class ProcedureServices {
     std::function<void()> TrialInit;
     std::function<void(float elapseSeconds, float realElapseSeconds)> TrialUpdate;
     std::function<void()> TrialDispose;
+    // Unset: none.
     std::function<std::optional<TrialBossTile>()> TrialGetBossTile;
     std::function<void(const pf::Vec3& position)> TrialLookAt;
 
-    // The app's persistent data folder (the client log file goes there).
+    // The app's persistent data folder (the client log file goes there). Unset: empty, no
+    // log file.
     std::string PersistentDataPath;
     // Uniform integer in [0, n); the standard generator when unset.
     std::function<int(int n)> Random;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "link/screens/ButtonBindings.h"
-#include "link/screens/DialogData.h"
+#include "ui/helper/DialogData.h"
 #include "platform/canvas/Button.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Text.h"

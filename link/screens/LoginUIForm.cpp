@@ -5,6 +5,7 @@
 #include "foundation/definition/GameDef.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
+#include "foundation/events/GameStatusArgs.h"
 #include "foundation/text/BadWordsComponent.h"
 #include "foundation/text/TextFold.h"
 #include "foundation/time/TimeComponent.h"
@@ -24,7 +25,6 @@
 #include "platform/network/NetworkConnectedEventArgs.h"
 #include "platform/network/NetworkErrorEventArgs.h"
 #include "platform/network/SocketError.h"
-#include "services/report/GameReportComponent.h"
 #include "services/sdk/SDKManager.h"
 #include "ui/helper/UIHelper.h"
 #include "ui/link/GUILink.h"
@@ -46,9 +46,7 @@ pf::Node* NodeOf(const pf::Ref<C>& c) {
   return c ? c->node() : nullptr;
 }
 
-void Report(GameStatus status) {
-  if (GameReportComponent* report = GameEntry::EventReportComp()) report->Report(status);
-}
+void Report(GameStatus status) { GameStatusArgs::Report(GameEntry::Event(), nullptr, status); }
 
 // The enumerator name of a socket error number.
 std::string SocketErrorName(int code) {

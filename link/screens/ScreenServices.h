@@ -13,6 +13,7 @@ class ScreenServices {
  public:
   struct Hooks {
     // CameraController.SetCanvasRenderCamera: the world camera rig's UI camera renders the canvas.
+    // Unset: skipped.
     std::function<void(pf::Node* canvas)> SetCanvasRenderCamera;
   };
 

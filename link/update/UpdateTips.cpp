@@ -5,6 +5,7 @@
 
 #include "foundation/config/GameConfigComponent.h"
 #include "foundation/entry/GameEntry.h"
+#include "foundation/events/GameStatusArgs.h"
 #include "foundation/resource/QueuedResourceComponent.h"
 #include "foundation/text/BadWordsComponent.h"
 #include "foundation/time/RoutineComponent.h"
@@ -22,17 +23,15 @@
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
 #include "platform/framework/BaseComponent.h"
+#include "platform/framework/EventComponent.h"
 #include "platform/framework/ProcedureComponent.h"
-#include "services/report/GameReportComponent.h"
 #include "ui/link/GUILink.h"
 #include "ui/link/GUILinkExtension.h"
 
 namespace hm {
 namespace {
 
-void Report(GameStatus status) {
-  if (GameReportComponent* report = GameEntry::EventReportComp()) report->Report(status, std::nullopt);
-}
+void Report(GameStatus status) { GameStatusArgs::Report(GameEntry::Event(), nullptr, status); }
 
 double RealTimeSinceStartup() {
   pf::World* world = pf::World::Current();

@@ -1,13 +1,19 @@
 #pragma once
-// Reports analytics milestones. No publisher SDK is attached here, so every report waits in
-// the pending list, in order, for the SDK to take it.
+// Reports analytics milestones: every GameStatusArgs fired on the event service, and direct
+// calls of Report. No publisher SDK is attached here, so every report waits in the pending
+// list, in order, for the SDK to take it.
 #include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/events/GameStatus.h"
+#include "platform/framework/EventSubscription.h"
 #include "platform/framework/FrameworkComponent.h"
-#include "services/report/GameStatus.h"
+
+namespace pf {
+class BaseEventArgs;
+}  // namespace pf
 
 namespace hm {
 
@@ -22,11 +28,20 @@ class GameReportComponent : public pf::FrameworkComponent {
 
   GameReportComponent() { RegisterAs(this); }
 
+  // Listens on the event service (once it is registered).
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
   void Report(GameStatus eGameStatus, std::optional<Json> kCustomParams = std::nullopt);
   const std::vector<PendingReport>& Pending() const { return m_kPending; }
 
  private:
+  void Listen();
+  void OnGameStatus(void* sender, pf::BaseEventArgs& e);
+
   std::vector<PendingReport> m_kPending;
+  pf::EventSubscription m_kStatusEvents;
 };
 
 }  // namespace hm

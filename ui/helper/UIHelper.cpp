@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "foundation/entry/GameEntry.h"
-#include "link/account/AccountManager.h"
-#include "link/screens/DialogData.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/framework/Prefs.h"
 #include "platform/framework/UIComponent.h"
+#include "ui/helper/DialogData.h"
+#include "ui/helper/UIHelperServices.h"
 #include "ui/lua/LuaHost.h"
 
 namespace hm {
@@ -95,12 +95,11 @@ void UIHelper::OpenNotifyUI(int64_t endTime) {
   // The end time goes into the snippet as a decimal integer.
   const std::string code =
       pf::Cat("UIManager:GetInstance():Push(UILayers.POPUP, 'MaintainNotifyUI',", std::to_string(endTime), ")");
-  auto account = AccountManager::Instance();
-  if (account->GetMaintainNotify()) {
+  if (UIHelperServices::HasMaintainNotify()) {
     DoLua(code);
     return;
   }
-  account->RequestMaintainNotify([code](bool held) {
+  UIHelperServices::RequestMaintainNotify([code](bool held) {
     if (held) DoLua(code);
   });
 }

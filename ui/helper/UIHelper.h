@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/screens/ProcessEnableType.h"
+#include "ui/helper/ProcessEnableType.h"
 
 namespace hm {
 
@@ -43,7 +43,7 @@ class UIHelper {
   static std::string GetServerStateIcon(int tag);
 
   // Pushes the Lua maintenance popup with the end time, fetching the notice first when none
-  // is held.
+  // is held (the account is asked through UIHelperServices).
   static void OpenNotifyUI(int64_t endTime);
 
   // Runs a Lua snippet under "chunkName" when the Lua host is up; a Lua error is logged.

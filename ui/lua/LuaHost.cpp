@@ -222,7 +222,9 @@ pf::LuaTable LuaHost::CreateTable() { return State() ? State()->CreateTable() : 
 
 pf::LuaTable LuaHost::FetchManager(pf::LuaTable& cache, std::string_view code) {
   if (!cache) {
-    pf::LuaResult r = DoString(code, "chunkName");
+    constexpr std::string_view kChunk = "chunkName";
+    pf::LuaResult r = DoString(code, kChunk);
+    if (r.failed()) pf::Log::Error(pf::Cat("[LuaHost.FetchManager] ", kChunk, ": ", r.error, "\n", r.stackTrace));
     if (!r.values.empty()) cache = r.First().AsTable();
   }
   return cache;

@@ -13,8 +13,6 @@
 #include "platform/framework/EventBus.h"
 #include "platform/framework/ReferencePool.h"
 #include "worldmap/cells/TiledsData.h"
-#include "worldmap/model/GameScene.h"
-#include "worldmap/model/Ground.h"
 #include "worldmap/model/MapServices.h"
 
 namespace hm {
@@ -59,7 +57,7 @@ Tiled::Tiled(TiledsData& _tiledData, int index) : m_TiledData(&_tiledData) {
 
 void Tiled::Start() {
   m_config = MapServices::Tiles(i32Configid());
-  m_i32ground = GameScene::Instance()->Geti32Ground(pos[0], pos[1]);
+  m_i32ground = MapServices::Geti32Ground(pos[0], pos[1]);
 }
 
 void Tiled::Destroy() {
@@ -89,9 +87,8 @@ bool Tiled::IsCanShowOwnEff() {
 int Tiled::Handler() {
   if (!IsCanShowOwnEff()) {
     const MainPlayer* player = MainPlayer::Instance();
-    Ground* map = GameScene::Instance()->ground;
-    if (map != nullptr && player != nullptr && player->city_pos && player->city_pos->size() >= 2) {
-      if (Tiled* city = map->GetTiledByPos((*player->city_pos)[0] - 2, (*player->city_pos)[1]))
+    if (player != nullptr && player->city_pos && player->city_pos->size() >= 2) {
+      if (Tiled* city = MapServices::GetTiledByPos((*player->city_pos)[0] - 2, (*player->city_pos)[1]))
         contorller.OwnerId = city->contorller.OwnerId;
     }
   }

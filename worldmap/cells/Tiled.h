@@ -10,12 +10,12 @@
 #include <string>
 
 #include "foundation/records/Building.h"
+#include "foundation/records/MapTileData.h"
 #include "foundation/records/TiledOwner.h"
 #include "foundation/records/TiledRecord.h"
 #include "foundation/records/TiledStatus.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "worldmap/model/MapTileData.h"
 
 namespace hm {
 

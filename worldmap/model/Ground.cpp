@@ -1010,6 +1010,13 @@ std::optional<std::vector<Tiled*>> Ground::GetRouteTileds(const Pos& curPos, con
   return cells;
 }
 
+std::optional<std::vector<Tiled*>> Ground::GetRouteTileds(const Pos& curPos, const Json* route) {
+  if (route == nullptr || !route->is_object()) return std::nullopt;
+  const auto path = route->find("path");
+  if (path == route->end()) return std::nullopt;
+  return GetRouteTileds(curPos, *path);
+}
+
 int Ground::GetRoutePos(const std::vector<Tiled*>& tileds, const Pos& curpos) {
   for (size_t i = 0; i < tileds.size(); ++i) {
     if (tileds[i] != nullptr && tileds[i]->pos == curpos) return static_cast<int>(i);

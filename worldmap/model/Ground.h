@@ -22,9 +22,9 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/bytes/ByteBuffer.h"
+#include "foundation/records/MapTileData.h"
 #include "platform/core/Math.h"
 #include "worldmap/model/DeferredTable.h"
-#include "worldmap/model/MapTileData.h"
 
 namespace hm {
 
@@ -149,6 +149,10 @@ class Ground {
   // Null path: nullopt.
   std::optional<std::vector<Tiled*>> GetRouteNextTileds(const Pos& curPos, const Json& path);
   std::optional<std::vector<Tiled*>> GetRouteTileds(const Pos& curPos, const Json& path);
+  // The route form: route is the server's route object; the path form on its "path". A missing
+  // route (null pointer, JSON null or not an object) or one without a path gives nullopt. A
+  // parsed route record takes this over by handing its path to the path form.
+  std::optional<std::vector<Tiled*>> GetRouteTileds(const Pos& curPos, const Json* route);
   static int GetRoutePos(const std::vector<Tiled*>& tileds, const Pos& curpos);
 
   const std::vector<std::pair<int, int>>& neighboursEvenOffset() const { return m_EvenOffsets; }

@@ -1,8 +1,6 @@
 #include "worldmap/model/MapServices.h"
 
-#include "foundation/config/GameConfigComponent.h"
-#include "foundation/config/TilesConfig.h"
-#include "foundation/entry/GameEntry.h"
+#include <utility>
 
 namespace hm {
 
@@ -17,10 +15,12 @@ MapServices::Hooks& Slot() {
 
 void MapServices::Set(Hooks hooks) { Slot() = std::move(hooks); }
 
-const TilesConfig* MapServices::Tiles(int id) {
-  if (Slot().GetTiles) return Slot().GetTiles(id);
-  const GameConfigComponent* config = GameEntry::GameCfg();
-  return config ? config->GetConfig<TilesConfig>(id) : nullptr;
-}
+const MapServices::Hooks& MapServices::Get() { return Slot(); }
+
+const TilesConfig* MapServices::Tiles(int id) { return Slot().GetTiles ? Slot().GetTiles(id) : nullptr; }
+
+int MapServices::Geti32Ground(int x, int y) { return Slot().Geti32Ground ? Slot().Geti32Ground(x, y) : 0; }
+
+Tiled* MapServices::GetTiledByPos(int x, int y) { return Slot().GetTiledByPos ? Slot().GetTiledByPos(x, y) : nullptr; }
 
 }  // namespace hm

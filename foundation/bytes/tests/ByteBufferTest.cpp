@@ -317,6 +317,20 @@ TEST(ByteBufferTest, CharsetStrings) {
   EXPECT_FALSE(e.ReadString("UTF-8//IGNORE").has_value());
 }
 
+TEST(ByteBufferTest, EmptyAndMissingBlocksAreReadBeforeTheCharsetIsLookedUp) {
+  for (const char* charset : {"ISO-8859-1", "UTF-8", "NO-SUCH-SET", "UTF-8//IGNORE"}) {
+    SCOPED_TRACE(charset);
+    ByteBuffer b;
+    b.WriteString("");
+    b.WriteString(std::nullopt);
+    EXPECT_EQ(b.ReadString(charset), "");
+    EXPECT_EQ(b.GetPosition(), 1);
+    EXPECT_FALSE(b.ReadString(charset).has_value());
+    EXPECT_EQ(b.GetPosition(), 2);
+    EXPECT_EQ(b.LastError(), "");
+  }
+}
+
 TEST(ByteBufferTest, ModifiedUtf8) {
   ByteBuffer b;
   const std::u16string text = u"a\0b\u00E9\u20AC\U0001F600"s;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/config/BuffConfig.h"
-#include "foundation/config/ConfigRowReader.h"
+#include "foundation/config/ConfigJson.h"
 #include "foundation/config/HeroConfig.h"
 #include "foundation/config/MapDataConfigAsset.h"
 #include "foundation/config/Parameter.h"

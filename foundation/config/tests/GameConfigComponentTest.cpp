@@ -26,6 +26,7 @@
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/Prefs.h"
 #include "platform/testkit/HttpTestServer.h"
+#include "platform/testkit/TestWorld.h"
 
 namespace hm {
 namespace {
@@ -143,13 +144,7 @@ class GameConfigTest : public ::testing::Test {
   }
   // Steps frames until the condition holds, with a wall-clock limit (network answers).
   bool StepUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5000ms) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      world.Step(0.02f);
-      if (condition()) return true;
-      std::this_thread::sleep_for(1ms);
-    }
-    return condition();
+    return pf::StepUntil([this] { world.Step(0.02f); }, condition, pf::StepLimit::Time(limit));
   }
   void Frames(int n) { world.Run(n, 0.02f); }
   // Steps frames for a while (answers that should change nothing get the time to arrive).

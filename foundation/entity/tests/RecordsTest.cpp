@@ -269,7 +269,7 @@ TEST_F(RecordsTest, TroopFromJsonMapsTheRecordAndABadValueLeavesItEmpty) {
 }
 
 TEST_F(RecordsTest, ClientMadeTroopsAreToldApartFromStagedCopiesOfOwnTroops) {
-  MainPlayer::OnLogin(R"({"id": 1234})");
+  MainPlayer::OnLogin(MainPlayer::Json::parse(R"({"id": 1234})"));
   ASSERT_NE(MainPlayer::Instance(), nullptr);
   struct Case {
     const char* name;

@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the service-level tests: a log listener and a fixture owning a world with
-// stepped clocks, whose GameEntry slots are refilled on set-up and once the world is gone.
+// Shared pieces of the service-level tests: a log listener and a fixture owning a test world,
+// whose GameEntry slots are refilled on set-up and once the world is gone.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,8 +9,7 @@
 
 #include "foundation/entry/GameEntry.h"
 #include "platform/core/Log.h"
-#include "platform/core/MainThread.h"
-#include "platform/core/World.h"
+#include "platform/testkit/TestWorld.h"
 
 namespace hm::test {
 
@@ -31,10 +30,7 @@ class LogCapture {
 
 class ServicesFixture : public ::testing::Test {
  protected:
-  ServicesFixture() : worldPtr(std::make_unique<pf::World>()), world(*worldPtr) {
-    pf::MainThread::Clear();
-    world.clock().UseSteppedSources();
-  }
+  ServicesFixture() : worldPtr(std::make_unique<pf::TestWorld>()), world(*worldPtr) {}
   ~ServicesFixture() override { CloseWorld(); }
 
   // Points the GameEntry slots at the current services, quietly.
@@ -53,7 +49,7 @@ class ServicesFixture : public ::testing::Test {
     FillGameEntry();
   }
 
-  std::unique_ptr<pf::World> worldPtr;
+  std::unique_ptr<pf::TestWorld> worldPtr;
   pf::World& world;
 };
 

@@ -100,7 +100,7 @@ TEST_F(QualityTest, LevelsMapToRenderIndexAndFrameRate) {
 }
 
 TEST_F(QualityTest, WithoutALoggedInPlayerNothingChanges) {
-  MainPlayer::OnLogin(R"({"id": 0})");
+  MainPlayer::OnLogin(MainPlayer::Json::parse(R"({"id": 0})"));
   quality->Init();
   EXPECT_FALSE(quality->IsInit());
   EXPECT_EQ(quality->QualityLevel(), QualityLevel::NONE);
@@ -115,7 +115,7 @@ TEST_F(QualityTest, WithoutALoggedInPlayerNothingChanges) {
 }
 
 TEST_F(QualityTest, InitAppliesTheDeviceDefaultAndSetStoresTheChoice) {
-  MainPlayer::OnLogin(R"({"id": 1234})");
+  MainPlayer::OnLogin(MainPlayer::Json::parse(R"({"id": 1234})"));
   quality->Init();
   EXPECT_TRUE(quality->IsInit());
   EXPECT_EQ(quality->QualityLevel(), QualityLevel::PERFORMANCE);
@@ -140,11 +140,11 @@ TEST_F(QualityTest, InitAppliesTheDeviceDefaultAndSetStoresTheChoice) {
 TEST_F(QualityTest, InitReadsTheStoredLevelOfThePlayerLoggedInThen) {
   pf::Prefs::SetInt("QualityLevel.1234", 2);
   pf::Prefs::SetInt("QualityLevel.99", 9);
-  MainPlayer::OnLogin(R"({"id": 1234})");
+  MainPlayer::OnLogin(MainPlayer::Json::parse(R"({"id": 1234})"));
   quality->Init();
   EXPECT_EQ(quality->QualityLevel(), QualityLevel::BALANCED);
   pf::DeviceInfo::SetOverrides(Device(6144, 2048, 8));
-  MainPlayer::OnLogin(R"({"id": 99})");
+  MainPlayer::OnLogin(MainPlayer::Json::parse(R"({"id": 99})"));
   quality->Init();
   // A stored value outside 1 to 4 falls back to the device default.
   EXPECT_EQ(quality->QualityLevel(), QualityLevel::HIGH_FIDELITY);

@@ -179,33 +179,52 @@ TEST_F(QueuedResourceTest, FailedLoadWithTwoHoldersFailsEachOnceAndTakesNoRefere
   EXPECT_TRUE(logs.Contains("资源加载出错：Assets/Data/missing.txt__pf.Object"));
 }
 
-TEST_F(QueuedResourceTest, UnloadedTemplateReleasesItsKeyAndReloadGivesALiveObject) {
+TEST_F(QueuedResourceTest, TemplateOfTwoHoldersStaysLoadedThroughRepeatedUnloads) {
   pf::World world;
   Load("Assets/UI/Panel.prefab", 0, 1);
-  Frames(3);
-  ASSERT_EQ(rec.answers.size(), 1u);
-  pf::Ref<pf::Node> first = rec.answers[0].asset.As<pf::Node>();
-  ASSERT_TRUE(first);
-  pf::Node* instance = pf::Instantiate(*first);
-  ASSERT_NE(instance, nullptr);
-  pf::Ref<pf::Node> instanceRef(instance);
-
-  queue.UnloadAsset(instance);  // an instance is destroyed
-  EXPECT_FALSE(instanceRef);
-  EXPECT_TRUE(first);
-
-  queue.UnloadAsset(first.Get());  // the template gives its reference back
-  EXPECT_FALSE(first);
-  EXPECT_EQ(queue.CachedAsset("Assets/UI/Panel.prefab"), nullptr);
-  EXPECT_EQ(KeyedCount("Assets/UI/Panel.prefab"), 0u);
-
   Load("Assets/UI/Panel.prefab", 0, 2);
   Frames(3);
-  ASSERT_EQ(rec.CountFor(2), 1);
-  auto second = rec.answers.back().asset.As<pf::Node>();
-  ASSERT_TRUE(second) << "the reload answers with a live template";
+  ASSERT_EQ(rec.answers.size(), 2u);
+  pf::Ref<pf::Node> first = rec.answers[0].asset.As<pf::Node>();
+  pf::Ref<pf::Node> second = rec.answers[1].asset.As<pf::Node>();
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first, second);
+  pf::Object* shared = first.Get();
+
+  queue.UnloadAsset(shared);  // the first holder gives it back
+  queue.UnloadAsset(shared);  // and again, by the same pointer
+  ASSERT_TRUE(second) << "the second holder's template stays live";
   EXPECT_NE(second->Find("Body"), nullptr);
   EXPECT_NE(pf::Instantiate(*second), nullptr);
+  EXPECT_EQ(queue.CachedAsset("Assets/UI/Panel.prefab"), shared);
+  EXPECT_EQ(KeyedCount("Assets/UI/Panel.prefab"), 1u);
+
+  Load("Assets/UI/Panel.prefab", 0, 3);
+  Frames(2);
+  ASSERT_EQ(rec.CountFor(3), 1);
+  EXPECT_EQ(rec.answers.back().asset.Get(), shared) << "answered from the cache, no new load";
+}
+
+TEST_F(QueuedResourceTest, UnloadOfObjectsItDidNotLoad) {
+  pf::World world;
+  Logs logs;
+  pf::Node* inScene = pf::Node::Create("Instance");
+  pf::Ref<pf::Node> inSceneRef(inScene);
+  std::unique_ptr<pf::Node> detached = pf::Node::CreateDetached("Foreign");
+  pf::Node* holder = pf::Node::Create("Holder");
+  pf::Ref<pf::Component> component(holder->transform());
+  pf::Node* gone = pf::Node::Create("Gone");
+  pf::DestroyImmediate(gone);
+
+  queue.UnloadAsset(inScene);  // a scene object is destroyed at once
+  EXPECT_FALSE(inSceneRef);
+  queue.UnloadAsset(detached.get());  // a template it did not load is left alone
+  EXPECT_EQ(detached->name(), "Foreign");
+  EXPECT_TRUE(logs.Contains("[QueuedResourceComponent.UnloadAsset] "));
+  queue.UnloadAsset(component.Get());  // any other object is ignored
+  EXPECT_TRUE(component);
+  queue.UnloadAsset(gone);  // a destroyed object is never touched
+  EXPECT_EQ(world.GetSceneAt(0)->rootCount(), 1);
 }
 
 TEST_F(QueuedResourceTest, RefusedRequestsTable) {

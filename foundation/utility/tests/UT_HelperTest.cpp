@@ -80,12 +80,22 @@ TEST(UT_HelperTest, BadTextIsZeroWithOneWarning) {
 }
 
 TEST(UT_HelperTest, ValidNames) {
-  EXPECT_TRUE(UT_Helper::CheckInvalidString("Abc_09"));
-  EXPECT_FALSE(UT_Helper::CheckInvalidString(""));
-  EXPECT_FALSE(UT_Helper::CheckInvalidString(std::nullopt));
-  EXPECT_FALSE(UT_Helper::CheckInvalidString("a b"));
-  EXPECT_FALSE(UT_Helper::CheckInvalidString("caf\xC3\xA9"));
-  EXPECT_FALSE(UT_Helper::CheckInvalidString(std::string_view("a\0b", 3)));
+  struct Case {
+    std::optional<std::string_view> text;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"Abc_09", true},
+      {"", true},  // no character outside the set
+      {std::nullopt, false},
+      {"a b", false},
+      {"caf\xC3\xA9", false},
+      {std::string_view("a\0b", 3), false},
+      {"a-b", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UT_Helper::CheckInvalidString(c.text), c.valid) << (c.text ? *c.text : "(missing)");
+  }
 }
 
 TEST(UT_HelperTest, TroopIndex) {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "link/account/tests/AccountWorld.h"
+#include "link/tests/GameWorld.h"
 #include "link/network/NetworkChannelHelper.h"
 #include "link/network/NetworkSendEventArgs.h"
 #include "platform/network/NetworkComponent.h"
@@ -47,7 +47,7 @@ TEST(AccountManagerTest, AuthListPollAndLoginAgainstThePeers) {
   pf::NetworkComponent network{*w.events};
   auto helper = std::make_unique<NetworkChannelHelper>(*w.events);
   auto channel = network.CreateNetworkChannel("PathFinding", pf::ServiceType::Tcp, std::move(helper));
-  w.extra = [&] { network.Update(0.02f, 0.02f); };
+  w.beforeStep = [&] { network.Update(0.02f, 0.02f); };
 
   const Json recommend = Peer::Server(7, "127.0.0.1", game.Port(), "Nord Mark %1", 1, 3);
   w.peer.SetAuthReply(w.peer.AuthReply(recommend, Peer::Role(7, 70, "hero", 5), Json{{"k", 1}, {"s", "x"}}));

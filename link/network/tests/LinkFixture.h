@@ -3,7 +3,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "link/network/NetworkChannelHelper.h"
@@ -14,13 +13,15 @@
 #include "platform/network/NetworkErrorEventArgs.h"
 #include "platform/network/NetworkMissHeartBeatEventArgs.h"
 #include "platform/testkit/GameServerPeer.h"
+#include "platform/testkit/TestWorld.h"
 
 namespace hm::test {
 
 struct LinkFixture {
   pf::EventBus bus;
   pf::NetworkComponent network{bus};
-  pf::GameServerPeer peer;
+  pf::TestPeers peers;
+  pf::GameServerPeer& peer = peers.Game();
   std::shared_ptr<pf::NetworkChannel> channel;
   NetworkChannelHelper* helper = nullptr;
 
@@ -31,7 +32,6 @@ struct LinkFixture {
   std::vector<int> socketErrors;
 
   LinkFixture() {
-    peer.Start();
     auto h = std::make_unique<NetworkChannelHelper>(bus);
     helper = h.get();
     channel = network.CreateNetworkChannel("PathFinding", pf::ServiceType::Tcp, std::move(h));
@@ -49,7 +49,7 @@ struct LinkFixture {
   ~LinkFixture() {
     network.DestroyNetworkChannel("PathFinding");
     bus.Shutdown();
-    peer.Stop();
+    peers.Stop();
   }
 
   void Listen(int id, std::function<void(pf::BaseEventArgs&)> fn) {
@@ -64,13 +64,7 @@ struct LinkFixture {
   }
 
   bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      Step();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return pf::StepUntil([this] { Step(); }, done, pf::StepLimit::Time(limit));
   }
 
   // Until the channel reports Connected and the peer has accepted this very connection (it

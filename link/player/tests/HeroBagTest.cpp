@@ -54,6 +54,11 @@ TEST_F(HeroBagTest, HeroChangedMergesKeyByKey) {
          EXPECT_EQ(p.IsHeroRecover("11"), 1000);
        },
        nullptr},
+      {"number array taken without a complaint", R"({"11": {"awake": [1, 9000000000]}})",
+       [](const MainPlayer& p) {
+         EXPECT_EQ(p.heros->TryGetValue("11")->awake, (std::vector<int64_t>{1, 9000000000}));
+       },
+       nullptr},
       {"bad value skipped, rest applied", R"({"11": {"level": "high", "exp": 30}, "12": {"exp": 4}})",
        [](const MainPlayer& p) {
          EXPECT_EQ(p.heros->TryGetValue("11")->level, 0);

@@ -76,7 +76,7 @@ TEST_F(LogicHelperTest, GroupIdentity) {
 
 TEST_F(LogicHelperTest, GroupControl) {
   std::map<int, int64_t> regionUnits{{4, 77}, {5, 0}};
-  WorldMapHooks::Scene scene;
+  WorldMapHooks::Hooks scene;
   scene.GetRegionUnit = [&](int region) {
     auto it = regionUnits.find(region);
     return it == regionUnits.end() ? int64_t{-1} : it->second;

@@ -27,25 +27,27 @@ TEST_F(MainPlayerLoginTest, ReplacesTheInstanceAndUnsubscribesTheOldOne) {
   EXPECT_EQ(sdkUpdates, 2);
 }
 
-TEST_F(MainPlayerLoginTest, BadLoginTextKeepsThePreviousInstanceListening) {
+TEST_F(MainPlayerLoginTest, BadLoginReplyKeepsThePreviousInstanceListening) {
   MainPlayer& kept = Login(Json::parse(kTroopPlayer));
   const size_t handlers = bus.EventHandlerCount();
   const struct {
     const char* name;
-    const char* text;
+    Json reply;
     const char* log;
   } cases[] = {
-      {"empty", "", "[Player.OnLogin] Invalid player json data."},
-      {"not JSON", "{\"id\": ", "[Player.OnLogin] Invalid player json data."},
-      {"null for a number", R"({"id": 9, "power": null})", "\"power\""},
-      {"null for a plain record", R"({"id": 9, "points": null})", "\"points\""},
-      {"text for an integer", R"({"id": "9"})", "\"id\""},
-      {"integer beyond 32 bits", R"({"id": 9, "grids_limit": 4294967296})", "\"grids_limit\""},
+      {"absent", Json(), "[Player.OnLogin] Invalid player json data."},
+      {"not an object", Json("{\"id\": "), "[Player.OnLogin] Invalid player json data."},
+      {"an array", Json::parse(R"([{"id": 9}])"), "[Player.OnLogin] Invalid player json data."},
+      {"null for a number", Json::parse(R"({"id": 9, "power": null})"), "\"power\""},
+      {"null for a plain record", Json::parse(R"({"id": 9, "points": null})"), "\"points\""},
+      {"text for an integer", Json::parse(R"({"id": "9"})"), "\"id\""},
+      {"integer beyond 32 bits", Json::parse(R"({"id": 9, "grids_limit": 4294967296})"), "\"grids_limit\""},
+      {"float beyond a float", Json::parse(R"({"id": 9, "troops": {"1": {"morale": {"val": 1e300}}}})"), "\"val\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ClearHeard();
-    MainPlayer::OnLogin(c.text);
+    MainPlayer::OnLogin(c.reply);
     EXPECT_EQ(MainPlayer::Instance(), &kept);
     EXPECT_EQ(bus.EventHandlerCount(), handlers);  // the half-built instance left nothing behind
     EXPECT_TRUE(LoggedError(c.log));

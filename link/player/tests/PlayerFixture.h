@@ -69,7 +69,7 @@ class PlayerFixture : public ::testing::Test {
     hooks.UpdatePlayerInfo = [this] { ++sdkUpdates; };
     PlayerServices::Set(std::move(hooks));
 
-    WorldMapHooks::Scene scene;
+    WorldMapHooks::Hooks scene;
     scene.OnAddGrid = [this](void*, AddGridArgsKey& e) { addGridCalls.push_back(e.Key()); };
     WorldMapHooks::Set(std::move(scene));
 
@@ -117,7 +117,7 @@ class PlayerFixture : public ::testing::Test {
 
   // Logs in with the JSON object and checks that it became the instance.
   MainPlayer& Login(const Json& player) {
-    MainPlayer::OnLogin(player.dump());
+    MainPlayer::OnLogin(player);
     bus.Drain();
     EXPECT_NE(MainPlayer::Instance(), nullptr);
     return *MainPlayer::Instance();

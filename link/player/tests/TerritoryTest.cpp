@@ -61,7 +61,7 @@ TEST_F(TerritoryTest, GridPushes) {
 TEST_F(TerritoryTest, AddGridReachesTheMapBeforeTheCellIsRecorded) {
   MainPlayer& p = Login(Json::parse(kTerritoryPlayer));
   bool heldWhenCalled = true;
-  WorldMapHooks::Scene scene;
+  WorldMapHooks::Hooks scene;
   scene.OnAddGrid = [&](void* sender, AddGridArgsKey& e) {
     EXPECT_EQ(sender, &p);
     heldWhenCalled = p.grids.ContainsKey(e.Key());

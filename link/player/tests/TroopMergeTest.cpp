@@ -63,6 +63,12 @@ TEST_F(TroopMergeTest, TroopChangedMergesKnownTroops) {
          EXPECT_EQ(t.speed, 6);
        },
        {100, 200}, "status"},
+      {"one-element position refused and kept", R"({"100": {"cur_pos": [9], "siege": 2}})",
+       [](const Troop& t) {
+         EXPECT_EQ(t.cur_pos, (std::vector<int32_t>{1, 1}));
+         EXPECT_EQ(t.siege, 2);
+       },
+       {100}, "cur_pos"},
       {"unknown key logged", R"({"100": {"colour": "red", "type": 4}})",
        [](const Troop& t) { EXPECT_EQ(t.type, 4); }, {100},
        "Can not found attribute from Troop. key:colourValue:\"red\""},

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/events/GameEvents.h"
+#include "foundation/subscenes/LightmapSettings.h"
 #include "link/network/NetworkLoginArgs.h"
 #include "link/player/MainPlayer.h"
 #include "link/procedure/ProcedureGame.h"
@@ -11,7 +12,7 @@
 #include "link/procedure/ProcedureLaunch.h"
 #include "link/procedure/ProcedureLoading.h"
 #include "link/procedure/ProcedureLuaCommon.h"
-#include "link/procedure/tests/PhaseWorld.h"
+#include "link/tests/GameWorld.h"
 #include "platform/framework/LoadSceneSuccessEventArgs.h"
 
 namespace hm::test {
@@ -83,7 +84,7 @@ TEST(ProcedureLaunchTest, UnknownAgeOpensTheRealNameFormAndAKnownAgeRequestsTheS
   LoginWorld w;
   w.Login(0);
   ASSERT_TRUE(w.StepUntil([&] { return GameEntry::UI()->HasUIForm(ProcedureLaunch::RealNameAsset); }));
-  w.Step(20);
+  w.Frames(20);
   EXPECT_EQ(w.Current(), "ProcedureLaunch");
   ASSERT_NE(MainPlayer::Instance(), nullptr);
   EXPECT_EQ(MainPlayer::Instance()->id, 77);
@@ -103,15 +104,25 @@ TEST(ProcedureLaunchTest, UnknownAgeOpensTheRealNameFormAndAKnownAgeRequestsTheS
   // "init" hides the loading screen 0.5 s after the scene is in, not at once.
   auto hideAt = std::find(w.rec.calls.begin(), w.rec.calls.end(), "hide");
   EXPECT_EQ(hideAt, w.rec.calls.end());
-  w.Step(static_cast<int>(0.6f / kDt));
+  w.Frames(static_cast<int>(0.6f / kDt));
   EXPECT_NE(std::find(w.rec.calls.begin(), w.rec.calls.end(), "hide"), w.rec.calls.end());
+}
+
+TEST(ProcedureInitTest, ClearsTheLightProbesOnTheWayToTheMap) {
+  LoginWorld w;
+  LightmapSettings::lightProbes = std::make_shared<LightProbes>("login");
+  w.Request("SeasonScene", "init", 0, 0, "game", 0);
+  ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureGame"; }));
+  EXPECT_EQ(w.entered[w.entered.size() - 2], "ProcedureInit");
+  EXPECT_EQ(LightmapSettings::lightProbes, nullptr);
+  LightmapSettings::lightProbes.reset();
 }
 
 TEST(ProcedureLaunchTest, BadClockValuesSetZero) {
   LoginWorld w;
   NetworkLoginArgs::Json state = {{"id", 1}, {"age", 0}, {"now_time", "soon"}};
   GameEntry::Event()->Fire(nullptr, NetworkLoginArgs::Create(state));
-  w.Step(3);
+  w.Frames(3);
   EXPECT_EQ(GameEntry::TimeComp()->GetJoinServerTime(), 0);
   EXPECT_LT(GameEntry::TimeComp()->GetServerMilliseconds(), 10000);
 }
@@ -162,8 +173,8 @@ TEST(OnShowLoadingTest, TrialDrawsOneOfThreeScenesAndAlwaysLoadsTheTrialScene) {
 TEST(OnShowLoadingTest, EmptyBattleTableReturnsToThePreviousPhaseWithoutLoading) {
   LoginWorld w(R"({"rows": []})");
   w.Request("battle", "battle", 1, 1, "game", 0);
-  ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureGame"; }, 20));
-  w.Step(10);
+  ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureGame"; }, pf::StepLimit::Frames(20)));
+  w.Frames(10);
   EXPECT_EQ(w.Current(), "ProcedureGame");
   EXPECT_TRUE(GameEntry::Scene()->GetLoadingSceneAssetNames().empty());
   for (const std::string& s : GameEntry::Scene()->GetLoadedSceneAssetNames()) EXPECT_EQ(s, ProcedureHelper::LOADING_SCENE);
@@ -174,11 +185,11 @@ TEST(OnShowLoadingTest, TwoRequestsSubscribeTheLoadHandlersOnce) {
   size_t before = GameEntry::Event()->EventHandlerCount(pf::LoadSceneSuccessEventArgs::EventId);
   w.Request("SceneA", "", 0, 0, "game", 0);
   w.Request("SceneB", "", 0, 0, "game", 0);
-  w.Step(1);
+  w.Frames(1);
   EXPECT_EQ(GameEntry::Event()->EventHandlerCount(pf::LoadSceneSuccessEventArgs::EventId), before + 1);
   // No target phase: the scenes load and the phase stays.
   ASSERT_TRUE(w.StepUntil([&] { return w.SceneLoaded("Assets/GameMain/Scenes/SceneB.morva"); }));
-  w.Step(5);
+  w.Frames(5);
   EXPECT_EQ(w.Current(), "ProcedureLaunch");
 }
 

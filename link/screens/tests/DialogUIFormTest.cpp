@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "link/screens/tests/ScreensWorld.h"
+#include "link/tests/GameWorld.h"
 #include "ui/helper/UIHelper.h"
 
 namespace hm::test {

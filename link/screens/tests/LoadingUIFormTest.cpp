@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "link/screens/tests/ScreensWorld.h"
+#include "link/tests/GameWorld.h"
 #include "foundation/resource/QueuedResourceComponent.h"
 #include "platform/engine/Screen.h"
 

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "foundation/text/BadWordsComponent.h"
-#include "link/screens/tests/ScreensWorld.h"
+#include "link/tests/GameWorld.h"
 #include "platform/framework/ServiceRegistry.h"
+#include "ui/helper/UIHelperServices.h"
 
 namespace hm::test {
 namespace {
@@ -49,22 +50,19 @@ struct Blackhole {
 
 struct LoginTest : ::testing::Test {
   ScreensWorld w;
-  pf::AccountServicePeer account;
-  pf::GameServerPeer game;
+  pf::AccountServicePeer& account = w.ServeAccounts();  // server clock at 1'000'000 s
+  pf::GameServerPeer& game = w.peers.Game();
 
   LoginTest() {
-    account.Start();
-    game.Start();
-    GameDef::SetAccountHost(account.BaseUrl());
-    AccountServices::Hooks hooks;
-    hooks.GetServerSeconds = [] { return int64_t{1'000'000}; };
-    hooks.GetDeviceId = [] { return std::string("device-42"); };
-    AccountServices::Set(std::move(hooks));
+    UIHelperServices::Set({.HasMaintainNotify = [] { return AccountManager::Instance()->GetMaintainNotify().has_value(); },
+                           .RequestMaintainNotify = [](std::function<void(bool)> callback) {
+                             AccountManager::Instance()->RequestMaintainNotify(std::move(callback));
+                           }});
     SetRecommend("127.0.0.1", game.Port(), 1);
   }
   ~LoginTest() override {
-    game.Stop();
-    account.Stop();
+    UIHelperServices::Set({});
+    w.StopPeers();
   }
 
   void SetRecommend(const std::string& ip, int port, int tag) {
@@ -312,7 +310,7 @@ TEST_F(LoginTest, ConnectTimeOutOffersRetryThatConnectsAgain) {
   EXPECT_EQ(form->ConnectStatus(), ConnectStatus::CS_CONNECTING);
   EXPECT_TRUE(w.Dialogs().empty());
   DialogUIForm* d = nullptr;
-  ASSERT_TRUE(w.StepUntil([&] { return !w.Dialogs().empty(); }, std::chrono::seconds(8), 0.5f));
+  ASSERT_TRUE(w.StepUntil([&] { return !w.Dialogs().empty(); }, pf::StepLimit::Time(std::chrono::seconds(8)), 0.5f));
   d = w.Dialogs().front();
   EXPECT_EQ(d->DialogDataRecord()->m_kContentKey, "reconnect_window_network_unstable");
   EXPECT_EQ(d->DialogDataRecord()->m_kConfirm, "reconnect_btn_retry");

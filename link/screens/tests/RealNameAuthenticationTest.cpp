@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "link/network/NetworkSendEventArgs.h"
-#include "link/screens/tests/ScreensWorld.h"
+#include "link/tests/GameWorld.h"
 
 namespace hm::test {
 namespace {
@@ -69,7 +69,7 @@ struct RealNameFlow : ::testing::Test {
 
   RealNameFlow() {
     // Noon UTC of 2023-11-14: the same local date in every zone from UTC-11 to UTC+11.
-    w.world.clock().SetWallClockSource([] { return int64_t{1699963200000}; });
+    w.clock().SetWallClockSource([] { return int64_t{1699963200000}; });
     w.events->Subscribe(NetworkSendEventArgs::EventId, pf::EventHandler(this, [this](void*, pf::BaseEventArgs& e) {
                           auto& packet = *static_cast<NetworkSendEventArgs&>(e).Packet();
                           sent.push_back({packet.Tag, packet.Args});

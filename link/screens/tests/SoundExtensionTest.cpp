@@ -3,7 +3,7 @@
 #include <string>
 
 #include "link/screens/SoundExtension.h"
-#include "link/screens/tests/ScreensWorld.h"
+#include "link/tests/GameWorld.h"
 
 namespace hm::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "link/procedure/ProcedureFlash.h"
 #include "link/procedure/ProcedureUpdate.h"
-#include "link/procedure/tests/PhaseWorld.h"
+#include "link/tests/GameWorld.h"
 #include "link/update/FlashUIForm.h"
 #include "link/update/InitBGUIForm.h"
 #include "link/update/UpdateServices.h"
@@ -61,7 +61,6 @@ struct UpdateWorld : PhaseWorld {
   std::shared_ptr<HeldFetcher> fetcher = std::make_shared<HeldFetcher>();
   pf::Addressables assets{store, fetcher};
   GameReportComponent* report = nullptr;
-  std::vector<std::string> logs;
   std::vector<std::string> dialogs;
   std::function<void(bool)> dialogCallback;
   bool tablesFail = false;
@@ -75,7 +74,6 @@ struct UpdateWorld : PhaseWorld {
     store.RegisterMemory("catalogs/morva.json", Catalog("morva", size));
     store.RegisterMemory("StreamingAssets/catalogs/full.json", Catalog("full", 0));
     store.RegisterMemory("StreamingAssets/local_resource.json", R"({"LocalVersion": "v-local-7", "LocalData": []})");
-    pf::Log::AddListener(this, [this](const std::string& m, const std::string&, pf::LogLevel) { logs.push_back(m); });
     UpdateServices::Hooks hooks;
     hooks.ShowDialog = [this](const std::string&, const std::string& content, std::function<void(bool)> cb) {
       dialogs.push_back(content);
@@ -87,7 +85,7 @@ struct UpdateWorld : PhaseWorld {
     } else {
       Build<ProcedureUpdate>({"OnlineDB=false", "NeedLog=false", std::string("BuildMode=") + buildMode});
     }
-    report = root->AddComponent<GameReportComponent>();
+    report = Add<GameReportComponent>();
     cfg->SetTextAssetLoader([this](const std::string& asset, GameConfigComponent::TextLoaded done) {
       bool ok = !tablesFail && asset.find("/db/") != std::string::npos;
       pf::MainThread::Post([done, ok] {
@@ -117,24 +115,16 @@ struct UpdateWorld : PhaseWorld {
       return n;
     });
   }
-  ~UpdateWorld() {
-    pf::Log::RemoveListener(this);
-    UpdateServices::Set({});
-  }
+  ~UpdateWorld() { UpdateServices::Set({}); }
 
   UpdateTips* Tips() const {
     pf::UIComponent* ui = GameEntry::UI();
     return ui != nullptr ? ui->GetUIForm<UpdateTips>(ProcedureUpdate::UpdateTipsAsset) : nullptr;
   }
   bool Logged(const std::string& text) const {
-    for (const auto& l : logs)
+    for (const auto& l : Logs())
       if (l == text) return true;
     return false;
-  }
-  std::vector<int> Reports() const {
-    std::vector<int> out;
-    for (const auto& r : report->Pending()) out.push_back(static_cast<int>(r.Status));
-    return out;
   }
   bool HasReport(GameStatus s) const {
     for (const auto& r : report->Pending())
@@ -250,7 +240,7 @@ TEST(UpdateTipsTest, ConfirmedDownloadReportsStartAndDoneAroundItsBands) {
   const uint64_t total = 8ULL * UpdateTips::milins;
   for (double f : {0.2, 0.5, 0.97}) {
     w.fetcher->pending[0].progress(static_cast<uint64_t>(f * total), total);
-    w.Step(2);
+    w.Frames(2);
   }
   EXPECT_EQ(w.Tips()->Label(), UpdateTips::PercentLabel(0.97f));
   w.fetcher->pending[0].done(pf::HttpResponse{true, 200, kBundle, ""});
@@ -289,7 +279,7 @@ TEST(UpdateTipsTest, FailedTablesOfferARetryInsteadOfWaitingForEver) {
   UpdateWorld w("Small");
   w.tablesFail = true;
   ASSERT_TRUE(w.StepUntil([&] { return !w.dialogs.empty(); }));
-  w.Step(20);
+  w.Frames(20);
   EXPECT_EQ(w.dialogs.size(), 1u);  // one dialog at a time
   EXPECT_EQ(w.Current(), "ProcedureUpdate");
   w.tablesFail = false;
@@ -326,14 +316,14 @@ TEST(UpdateTipsTest, ShippedScreenShowsTheSizeAndConfirmsByItsButton) {
   EXPECT_FALSE(sure->activeSelf());
   EXPECT_TRUE(form->Find("Canvas/Slider")->activeSelf());
   w.fetcher->pending[0].progress(4ULL * UpdateTips::milins, 8ULL * UpdateTips::milins);
-  w.Step(2);
+  w.Frames(2);
   EXPECT_FLOAT_EQ(form->Find("Canvas/Slider")->GetComponent<pf::Slider>()->value(), 0.5f);
   EXPECT_EQ(form->Find("Canvas/tips")->GetComponent<pf::Text>()->text(), "Download progress: 50.00 %");
 }
 
 TEST(PhaseChainTest, FlashThroughUpdateAndLoadingToLaunchOnSteppedFrames) {
   UpdateWorld w("Small", 0, true);
-  w.Step(static_cast<int>(0.4f / kDt));
+  w.Frames(static_cast<int>(0.4f / kDt));
   EXPECT_EQ(w.Current(), "ProcedureFlash");  // the splash holds for its animation time
   ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureLaunch"; }));
   EXPECT_EQ(w.entered, (std::vector<std::string>{"ProcedureFlash", "ProcedureUpdate", "ProcedureLoading", "ProcedureLaunch"}));

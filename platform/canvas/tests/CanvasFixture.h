@@ -8,9 +8,9 @@
 #include "platform/canvas/GraphicRaycaster.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
-#include "platform/core/World.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
+#include "platform/testkit/TestWorld.h"
 
 namespace pf {
 
@@ -19,9 +19,7 @@ class CanvasFixture : public ::testing::Test {
   void SetUp() override {
     CanvasTypes::Register();
     Screen::Reset();
-    Input::Reset();
-    world.clock().UseSteppedSources();
-    inputHook = Input::Attach(world);
+    world.AttachInput();
     Node* es = Node::Create("EventSystem");
     events = es->AddComponent<EventSystem>();
     canvasNode = Node::Create("Canvas");
@@ -51,11 +49,10 @@ class CanvasFixture : public ::testing::Test {
   void Tap(Vec2 p, int finger = 0) {
     Input::BeginTouch(finger, p);
     Input::EndTouch(finger, p);
-    world.Run(3, 0.1f);
+    world.Frames(3);
   }
 
-  World world;
-  PhaseHook inputHook;
+  TestWorld world{0.1f};
   EventSystem* events = nullptr;
   Node* canvasNode = nullptr;
   Canvas* canvas = nullptr;

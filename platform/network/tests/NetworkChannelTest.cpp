@@ -15,6 +15,7 @@
 #include "platform/network/NetworkErrorEventArgs.h"
 #include "platform/network/SocketError.h"
 #include "platform/testkit/GameServerPeer.h"
+#include "platform/testkit/TestWorld.h"
 
 namespace pf {
 namespace {
@@ -96,7 +97,8 @@ class RawHelper : public INetworkChannelHelper {
 struct Fixture {
   EventBus bus;
   NetworkComponent network{bus};
-  GameServerPeer peer;
+  TestPeers peers;
+  GameServerPeer& peer = peers.Game();
   Calls calls;
   std::shared_ptr<NetworkChannel> channel;
   std::vector<std::string> seen;  // event kinds in order
@@ -104,7 +106,6 @@ struct Fixture {
   std::vector<std::unique_ptr<char>> keys;
 
   Fixture() {
-    peer.Start();
     channel = network.CreateNetworkChannel("c", ServiceType::Tcp, std::make_unique<RawHelper>(calls));
     Listen(NetworkConnectedEventArgs::EventId, [this](BaseEventArgs&) { seen.push_back("connected"); });
     Listen(NetworkClosedEventArgs::EventId, [this](BaseEventArgs&) { seen.push_back("closed"); });
@@ -131,12 +132,7 @@ struct Fixture {
     bus.Drain();
   }
   bool StepUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 5000; ++i) {
-      Step();
-      if (done()) return true;
-      std::this_thread::sleep_for(1ms);
-    }
-    return false;
+    return pf::StepUntil([this] { Step(); }, done, StepLimit::Time(5s));
   }
   // Until the channel is connected and the peer has accepted this connection.
   bool Connect(const std::string& host = "127.0.0.1") {

@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "foundation/config/ConfigRowReader.h"
+#include "foundation/config/ConfigJson.h"
 #include "foundation/config/TilesConfig.h"
 #include "platform/assets/tests/TempDir.h"
 #include "tools/mapgen/MapGenCommand.h"

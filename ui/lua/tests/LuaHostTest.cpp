@@ -216,6 +216,19 @@ TEST_F(LuaHostTest, DoStringAndCallLuaFunction) {
   EXPECT_EQ(t.Get("k").ToString(), "v");
 }
 
+TEST_F(LuaHostTest, FailingManagerSnippetIsLoggedWithItsChunkName) {
+  Boot();
+  ASSERT_TRUE(host->DoString("UIManager = nil NetworkManager = nil LocalizationManager = nil", "t").ok());
+  const std::string failing = "attempt to index a nil value (global '";
+  EXPECT_FALSE(host->LuaUIManager().valid());
+  EXPECT_FALSE(host->LuaNetWorkManager().valid());
+  EXPECT_EQ(host->GetCurLanguageTxt("common_confirm"), "");
+  EXPECT_EQ(log.Count("[LuaHost.FetchManager] chunkName: "), 3);
+  EXPECT_EQ(log.Count(failing + "UIManager')"), 1);
+  EXPECT_EQ(log.Count(failing + "NetworkManager')"), 1);
+  EXPECT_EQ(log.Count(failing + "LocalizationManager')"), 1);
+}
+
 TEST_F(LuaHostTest, LocalisedTexts) {
   host = node->AddComponent<LuaHost>();
   EXPECT_EQ(host->GetCurLanguageTxt("common_confirm"), "");

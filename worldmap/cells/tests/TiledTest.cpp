@@ -13,7 +13,6 @@
 #include "platform/core/Log.h"
 #include "platform/framework/EventBus.h"
 #include "tools/mapgen/MapFileEncoder.h"
-#include "worldmap/model/GameScene.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/model/MapServices.h"
 
@@ -36,9 +35,10 @@ class TiledTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MapServices::Set({.GetTiles = [this](int id) -> const TilesConfig* {
-      auto it = tiles.find(id);
-      return it == tiles.end() ? nullptr : &it->second;
-    }});
+                        auto it = tiles.find(id);
+                        return it == tiles.end() ? nullptr : &it->second;
+                      },
+                      .GetTiledByPos = [this](int x, int y) { return map ? map->GetTiledByPos(x, y) : nullptr; }});
     PlayerServices::Hooks hooks;
     hooks.Bus = &bus;
     hooks.GetParameter = [this](std::string_view name) -> const Parameter* {
@@ -50,11 +50,10 @@ class TiledTest : public ::testing::Test {
   void TearDown() override {
     MapServices::Set({});
     PlayerServices::Set({});
-    GameScene::Instance()->Dispose();
   }
 
   void Login(const Json& player) {
-    MainPlayer::OnLogin(player.dump());
+    MainPlayer::OnLogin(player);
     bus.Drain();
     ASSERT_NE(MainPlayer::Instance(), nullptr);
   }
@@ -62,6 +61,7 @@ class TiledTest : public ::testing::Test {
   pf::EventBus bus;
   std::map<int, TilesConfig> tiles;
   std::map<std::string, Parameter> parameters;
+  Ground* map = nullptr;  // the current map
 };
 
 TEST_F(TiledTest, StaticAccessorsEqualityAndEventId) {
@@ -186,7 +186,7 @@ TEST_F(TiledTest, TutorialCellHidesItsOwnerUntilTheStepIsDone) {
   const std::vector<uint8_t> none = {0, 0, 0, 0};
   auto g = Ground::Create(world, none, none, none);
   ASSERT_TRUE(g);
-  GameScene::Instance()->ground = g.get();
+  map = g.get();
   g->GetTiledByPos(8, 8)->contorller.OwnerId = 21;
   EXPECT_EQ(empty.Handler(), 21);
 

@@ -254,6 +254,36 @@ TEST_F(GroundTest, RouteWalkThroughCorners) {
   EXPECT_EQ(Ground::GetRoutePos(cells, {0, 0}), 0);
 }
 
+TEST_F(GroundTest, RouteFormExpandsTheRoutesPath) {
+  auto g = Build(Blank(10, 8));
+  const struct {
+    Pos cur;
+    const char* route;
+  } routes[] = {
+      {{2, 2}, R"({"distance": 6, "from_pos": [2,2], "path": [[5,2],[6,4]], "start_time": 1700000000000,
+                   "target_pos": [6,4]})"},
+      {{1, 1}, R"({"path": [[1,1],[3,1],[3,3],[5,5]], "target_pos": [5,5]})"},
+  };
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.route);
+    const Json route = Json::parse(r.route);
+    const auto byRoute = g->GetRouteTileds(r.cur, &route);
+    const auto byPath = g->GetRouteTileds(r.cur, route["path"]);
+    ASSERT_TRUE(byRoute.has_value());
+    ASSERT_TRUE(byPath.has_value());
+    EXPECT_FALSE(byRoute->empty());
+    EXPECT_EQ(*byRoute, *byPath);
+  }
+  const Json partRoute = Json::parse(routes[0].route);
+  EXPECT_EQ(Positions(*g->GetRouteTileds({2, 2}, &partRoute)), (std::vector<Pos>{{5, 2}, {6, 4}}));
+
+  // A missing route, or one without a path, gives null.
+  const Json missing[] = {Json(), Json::parse(R"({"path": null})"), Json::parse(R"({"target_pos": [6,4]})"),
+                          Json::parse("[[5,2],[6,4]]")};
+  EXPECT_FALSE(g->GetRouteTileds({2, 2}, static_cast<const Json*>(nullptr)).has_value());
+  for (const Json& m : missing) EXPECT_FALSE(g->GetRouteTileds({2, 2}, &m).has_value()) << m.dump();
+}
+
 TEST_F(GroundTest, BadRouteCornersEndTheWalkAtTheLastGoodOne) {
   auto g = Build(Blank(10, 8));
   const std::vector<int> good = g->GetRouteNextTiledsPos({2, 2}, Json::parse("[[5,2]]"));

@@ -1,5 +1,6 @@
 #pragma once
-// Analytics milestone numbers.
+// Analytics milestone numbers. Reached milestones are fired as GameStatusArgs; the analytics
+// service listens.
 namespace hm {
 
 enum class GameStatus {

@@ -1,5 +1,6 @@
 #pragma once
-// The decoded static record of one file-map cell.
+// The decoded static record of one file-map cell (the map model decodes it, the cell and the
+// map-node records hold it).
 #include <array>
 #include <cstdint>
 

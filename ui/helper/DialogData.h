@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "link/screens/ProcessEnableType.h"
+#include "ui/helper/ProcessEnableType.h"
 
 namespace hm {
 

@@ -1,0 +1,93 @@
+// The client's start-up wiring: the hook tables of the lower layers reach the services of the
+// start scene, and are empty again once unwired.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/ClientApp.h"
+#include "app/StartScene.h"
+#include "foundation/entry/GameEntry.h"
+#include "foundation/events/GameStatusArgs.h"
+#include "foundation/time/TimeComponent.h"
+#include "link/account/AccountManager.h"
+#include "link/account/AccountServices.h"
+#include "link/player/PlayerServices.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+#include "platform/core/World.h"
+#include "platform/framework/EventComponent.h"
+#include "platform/framework/ProcedureComponent.h"
+#include "services/report/GameReportComponent.h"
+#include "ui/helper/UIHelper.h"
+
+namespace hm {
+namespace {
+
+struct LogLines {
+  std::vector<std::string> lines;
+  LogLines() {
+    pf::Log::AddListener(this, [this](const std::string& m, const std::string&, pf::LogLevel) { lines.push_back(m); });
+  }
+  ~LogLines() { pf::Log::RemoveListener(this); }
+  size_t Count(const std::string& line) const { return std::count(lines.begin(), lines.end(), line); }
+};
+
+TEST(ClientWiringTest, HooksReachTheStartSceneServicesUntilUnwired) {
+  pf::MainThread::Clear();
+  pf::MainThread::BindToCurrentThread();
+  pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
+  {
+    pf::World world;
+    world.clock().UseSteppedSources();
+    StartScene::Options scene;
+    scene.overrides = {"NeedGM=false", "NeedLog=false", "BuildMode=LocalFull"};
+    ASSERT_NE(StartScene::Build(world, scene), nullptr);
+    world.Step(0.02f);
+    ClientOptions options;
+    ClientApp::WireServices(options);
+    AccountManager::Instance()->Reset();
+    LogLines log;
+
+    // The event and time services the account and player layers use are the scene's.
+    pf::EventBus* events = GameEntry::Event();
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(AccountServices::Bus(), events);
+    EXPECT_EQ(PlayerServices::Bus(), events);
+    TimeComponent* time = GameEntry::TimeComp();
+    ASSERT_NE(time, nullptr);
+    time->SetServerMillisecondsTime(1'700'000'123'000);
+    time->SetJoinServerTime(1'600'000'000);
+    EXPECT_EQ(PlayerServices::ServerSeconds(), time->GetServerUnix());
+    EXPECT_EQ(AccountServices::ServerSeconds(), time->GetServerUnix());
+    EXPECT_EQ(PlayerServices::JoinServerTime(), 1'600'000'000);
+
+    // A milestone reported on the account's bus reaches the analytics service at once.
+    GameReportComponent* report = GameEntry::EventReportComp();
+    ASSERT_NE(report, nullptr);
+    const size_t before = report->Pending().size();
+    GameStatusArgs::Report(AccountServices::Bus(), nullptr, GameStatus::CONNECT_GS_DONE);
+    ASSERT_EQ(report->Pending().size(), before + 1);
+    EXPECT_EQ(report->Pending().back().Status, GameStatus::CONNECT_GS_DONE);
+
+    // The maintenance popup asks the account for its notice: without an auth reply there is no
+    // notice address.
+    UIHelper::OpenNotifyUI(1'700'000'999);
+    EXPECT_EQ(log.Count("公告地址为空"), 1u);
+
+    ClientApp::UnwireServices();
+    EXPECT_EQ(AccountServices::Bus(), nullptr);
+    EXPECT_EQ(PlayerServices::Bus(), nullptr);
+    EXPECT_EQ(PlayerServices::ServerSeconds(), 0);
+    UIHelper::OpenNotifyUI(1'700'000'999);
+    EXPECT_EQ(log.Count("公告地址为空"), 1u);
+
+    AccountManager::Instance()->Dispose();
+    GameEntry::Procedure()->Shutdown();
+  }
+  pf::MainThread::Clear();
+}
+
+}  // namespace
+}  // namespace hm

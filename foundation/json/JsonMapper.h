@@ -1,0 +1,282 @@
+#pragma once
+// Maps JSON trees onto records by member name.
+//
+// A record lists its fields once with `template <class V> void Visit(V& v)`, calling
+// v("member", field) for each. Field kinds: 32- and 64-bit integers (JSON integers in range),
+// float and double (numbers in range), bool, text, a JSON value (the subtree as it is),
+// std::optional<T>, std::vector<T>, std::array<T, N> (exactly N elements), maps with text keys
+// (a type with Clear and operator[]) and records. Null leaves a text empty and a vector, map or
+// optional cleared; null for a number, a boolean, a fixed-size array or a record does not fit.
+// A value that does not fit leaves its field as it was.
+//
+// Strict (Read, Overwrite): the first value that does not fit fails the whole mapping, with a
+// reason naming where it sits (member "heroes": element 0: member "id": expected an integer,
+// got string). Members without a field are skipped.
+//
+// Merge (Merge): the keys present overwrite their fields, absent keys leave them; a value that
+// does not fit is reported and its field kept, and the other keys still apply. Hooks read the
+// keys that have a form of their own ([column, row] positions and the like).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace hm {
+
+class JsonMapper {
+  // Stands for any visitor when asking whether a type lists its fields.
+  struct Probe {
+    template <class T>
+    void operator()(const char*, T&) {}
+  };
+
+ public:
+  using Json = nlohmann::ordered_json;
+
+  template <class T>
+  static constexpr bool IsRecord = requires(T& t, Probe& v) { t.Visit(v); };
+
+  template <class M>
+  static constexpr bool IsTextMap = !IsRecord<M> && requires(M& m, const std::string& key) {
+    m.Clear();
+    m[key];
+    m.Count();
+  };
+
+  // --- Strict ------------------------------------------------------------------------------
+
+  // One value onto one field; false with a reason when it does not fit, and `out` as it was.
+  // A record is replaced as a whole: members the value lacks take their defaults.
+  static bool Read(const Json& j, int32_t& out, std::string& err);
+  static bool Read(const Json& j, int64_t& out, std::string& err);
+  static bool Read(const Json& j, float& out, std::string& err);
+  static bool Read(const Json& j, double& out, std::string& err);
+  static bool Read(const Json& j, bool& out, std::string& err);
+  static bool Read(const Json& j, std::string& out, std::string& err);
+  static bool Read(const Json& j, Json& out, std::string& err);
+
+  template <class T>
+  static bool Read(const Json& j, std::optional<T>& out, std::string& err) {
+    if (j.is_null()) {
+      out.reset();
+      return true;
+    }
+    T value{};
+    if (!Fill(j, value, err)) return false;
+    out = std::move(value);
+    return true;
+  }
+
+  template <class T>
+  static bool Read(const Json& j, std::vector<T>& out, std::string& err) {
+    if (j.is_null()) {
+      out.clear();
+      return true;
+    }
+    if (!j.is_array()) return Fail(err, "an array", j);
+    std::vector<T> values(j.size());
+    if (!FillElements(j, values.begin(), err)) return false;
+    out = std::move(values);
+    return true;
+  }
+
+  template <class T, size_t N>
+  static bool Read(const Json& j, std::array<T, N>& out, std::string& err) {
+    if (!j.is_array()) return Fail(err, "an array", j);
+    if (j.size() != N) {
+      err = "expected " + std::to_string(N) + " elements, got " + std::to_string(j.size());
+      return false;
+    }
+    std::array<T, N> values{};
+    if (!FillElements(j, values.begin(), err)) return false;
+    out = std::move(values);
+    return true;
+  }
+
+  template <class M>
+    requires IsTextMap<M>
+  static bool Read(const Json& j, M& out, std::string& err) {
+    if (j.is_null()) {
+      out.Clear();
+      return true;
+    }
+    if (!j.is_object()) return Fail(err, "an object", j);
+    M map;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!Fill(it.value(), map[it.key()], err)) {
+        err = "key \"" + it.key() + "\": " + err;
+        return false;
+      }
+    }
+    out = std::move(map);
+    return true;
+  }
+
+  template <class T>
+    requires IsRecord<T>
+  static bool Read(const Json& j, T& out, std::string& err) {
+    T value{};
+    if (!Overwrite(j, value, err)) return false;
+    out = std::move(value);
+    return true;
+  }
+
+  // Maps the members of object `j` onto `record` in place; fields whose member is absent keep
+  // their values. On failure the members before the bad one (in field order) stay applied.
+  template <class T>
+  static bool Overwrite(const Json& j, T& record, std::string& err) {
+    if (!j.is_object()) return Fail(err, "an object", j);
+    StrictVisitor visitor(j);
+    record.Visit(visitor);
+    if (visitor.error) err = std::move(*visitor.error);
+    return !visitor.error;
+  }
+
+  // Reads `value` onto the field of `record` named `name` as Read does; false with a reason
+  // when the record has no such field or the value does not fit.
+  template <class T>
+  static bool ReadField(T& record, std::string_view name, const Json& value, std::string& err) {
+    FieldVisitor visitor(name, value);
+    record.Visit(visitor);
+    if (!visitor.found) {
+      err = "no field \"" + std::string(name) + "\"";
+      return false;
+    }
+    if (!visitor.ok) err = std::move(visitor.err);
+    return visitor.ok;
+  }
+
+  // Parses JSON text onto `out` (for outside text, such as web replies); false with a reason
+  // for text that is not JSON or does not fit.
+  template <class T>
+  static bool ParseText(std::string_view text, T& out, std::string& err) {
+    const Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+      err = "not JSON text";
+      return false;
+    }
+    return Read(j, out, err);
+  }
+
+  // --- Merge -------------------------------------------------------------------------------
+
+  // Reads one key in place of its field's own conversion; false with a reason when the value
+  // does not fit.
+  using Hook = std::function<bool(const Json& value, std::string& err)>;
+
+  struct MergeRules {
+    // A null value leaves its field as it is (no hook sees it either); otherwise null goes
+    // through the field's conversion.
+    bool skipNull = false;
+    // Keys read by their own code, whether or not they name a field.
+    std::vector<std::pair<std::string_view, Hook>> hooks;
+    // A value that did not fit; its field kept its value. Unset: nothing is reported.
+    std::function<void(std::string_view key, const Json& value, const std::string& err)> onBadValue;
+    // A key that names no field and has no hook. Unset: the key is skipped.
+    std::function<void(std::string_view key, const Json& value)> onUnknown;
+  };
+
+  // Merges the keys of object `j`, in their order, into `record`; an empty key is skipped.
+  // False (nothing applied) when `j` is not an object.
+  template <class T>
+  static bool Merge(const Json& j, T& record, const MergeRules& rules) {
+    if (!j.is_object()) return false;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      const Json& value = it.value();
+      if (key.empty() || (rules.skipNull && value.is_null())) continue;
+      std::string err;
+      bool ok = true;
+      if (const Hook* hook = FindHook(rules, key)) {
+        ok = (*hook)(value, err);
+      } else {
+        FieldVisitor visitor(key, value);
+        record.Visit(visitor);
+        if (!visitor.found) {
+          if (rules.onUnknown) rules.onUnknown(key, value);
+          continue;
+        }
+        ok = visitor.ok;
+        err = std::move(visitor.err);
+      }
+      if (!ok && rules.onBadValue) rules.onBadValue(key, value, err);
+    }
+    return true;
+  }
+
+  // A hook that reads the key with `form` into `field`.
+  template <class F>
+  static Hook Form(F& field, bool (*form)(const Json&, F&, std::string&)) {
+    return [&field, form](const Json& j, std::string& err) { return form(j, field, err); };
+  }
+
+  // --- Forms -------------------------------------------------------------------------------
+
+  // [column, row]: an array of at least two elements whose first two are integers (or the
+  // text of integers); `out` becomes those two.
+  static bool ReadPosition(const Json& j, std::optional<std::vector<int32_t>>& out, std::string& err);
+  static std::optional<std::vector<int32_t>> Position(const Json& j);
+
+ private:
+  // Reads into a freshly made value (an element or entry): no copy of the whole target.
+  template <class T>
+  static bool Fill(const Json& j, T& fresh, std::string& err) {
+    if constexpr (IsRecord<T>) {
+      return Overwrite(j, fresh, err);
+    } else {
+      return Read(j, fresh, err);
+    }
+  }
+
+  // The elements of array `j` into the fresh values from `first` on.
+  template <class It>
+  static bool FillElements(const Json& j, It first, std::string& err) {
+    for (size_t i = 0; i < j.size(); ++i, ++first) {
+      if (!Fill(j[i], *first, err)) {
+        err = "element " + std::to_string(i) + ": " + err;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  static bool Fail(std::string& err, const char* expected, const Json& got);
+  static const Hook* FindHook(const MergeRules& rules, std::string_view key);
+
+  struct StrictVisitor {
+    explicit StrictVisitor(const Json& object) : object(object) {}
+    template <class T>
+    void operator()(const char* name, T& field) {
+      if (error) return;
+      auto it = object.find(name);
+      if (it == object.end()) return;
+      std::string err;
+      if (!Read(*it, field, err)) error = std::string("member \"") + name + "\": " + err;
+    }
+    const Json& object;
+    std::optional<std::string> error;
+  };
+
+  struct FieldVisitor {
+    FieldVisitor(std::string_view key, const Json& value) : key(key), value(value) {}
+    template <class T>
+    void operator()(const char* name, T& field) {
+      if (found || key != name) return;
+      found = true;
+      ok = Read(value, field, err);
+    }
+    std::string_view key;
+    const Json& value;
+    bool found = false;
+    bool ok = true;
+    std::string err;
+  };
+};
+
+}  // namespace hm
