@@ -1,5 +1,6 @@
 #include "foundation/config/ConfigValue.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace hm {
@@ -138,6 +139,53 @@ std::optional<ConfigValue> ConfigValue::Find(std::string_view name) const {
     if (member.key == name) found = ConfigValue(member.value);
   }
   return found;
+}
+
+ConfigValue::Lookup::Lookup(const ConfigValue& object) : m_Object(object) {
+  simdjson::dom::object members;
+  if (object.m_Node != nullptr || object.m_Element.get_object().get(members)) return;
+  for (auto member : members) {
+    if (m_Count == kInline) {
+      m_More.assign(m_Inline.begin(), m_Inline.end());
+      m_Members = nullptr;
+    }
+    if (m_Count < kInline) {
+      m_Inline[m_Count] = {member.key, member.value};
+    } else {
+      m_More.push_back({member.key, member.value});
+    }
+    ++m_Count;
+  }
+  if (m_Count > kInline) m_Members = m_More.data();
+  if (m_Count <= kInline) {
+    for (size_t i = 0; i < m_Count && !m_bRepeats; ++i) {
+      for (size_t j = i + 1; j < m_Count && !m_bRepeats; ++j) m_bRepeats = m_Members[i].key == m_Members[j].key;
+    }
+  } else {
+    std::vector<std::string_view> keys;
+    keys.reserve(m_Count);
+    for (size_t i = 0; i < m_Count; ++i) keys.push_back(m_Members[i].key);
+    std::sort(keys.begin(), keys.end());
+    m_bRepeats = std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+  }
+}
+
+std::optional<ConfigValue> ConfigValue::Lookup::Find(std::string_view name) {
+  if (m_Object.m_Node != nullptr) return m_Object.Find(name);
+  if (m_bRepeats) {
+    std::optional<ConfigValue> found;
+    for (size_t i = 0; i < m_Count; ++i)
+      if (m_Members[i].key == name) found = ConfigValue(m_Members[i].value);
+    return found;
+  }
+  for (size_t k = 0; k < m_Count; ++k) {
+    const size_t i = m_Next + k < m_Count ? m_Next + k : m_Next + k - m_Count;
+    if (m_Members[i].key == name) {
+      m_Next = i + 1;
+      return ConfigValue(m_Members[i].value);
+    }
+  }
+  return std::nullopt;
 }
 
 std::vector<bool> ConfigValue::LastOfKeys(simdjson::dom::object object) {

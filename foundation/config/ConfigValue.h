@@ -5,6 +5,7 @@
 // each key once, with its last value and at its first place; a non-negative integer is an
 // unsigned number. A value views either the fast parser's document or a node of a tree (for
 // the texts only the tree parser takes); either must outlive it.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@
 namespace hm {
 
 class ConfigValue {
+  using Element = simdjson::dom::element;
+
  public:
   explicit ConfigValue(simdjson::dom::element element) : m_Element(element) {}
   explicit ConfigValue(const ConfigJson& node) : m_Node(&node) {}
@@ -40,6 +43,32 @@ class ConfigValue {
 
   // The member `name` of an object; none when absent or not an object.
   std::optional<ConfigValue> Find(std::string_view name) const;
+
+  // Finds member after member of one object, for the mapper's walk over a record's fields:
+  // the keys are gathered once, and while no key repeats a search starts after the last find
+  // (fields mostly come in the order of the members).
+  class Lookup {
+   public:
+    explicit Lookup(const ConfigValue& object);
+    Lookup(const Lookup&) = delete;
+    Lookup& operator=(const Lookup&) = delete;
+    std::optional<ConfigValue> Find(std::string_view name);
+
+   private:
+    struct Member {
+      std::string_view key;
+      Element value;
+    };
+    static constexpr size_t kInline = 32;
+    const ConfigValue& m_Object;
+    std::array<Member, kInline> m_Inline;
+    std::vector<Member> m_More;  // all members, for an object of more than kInline
+    Member* m_Members = m_Inline.data();
+    size_t m_Count = 0;
+    bool m_bRepeats = false;
+    size_t m_Next = 0;
+  };
+  Lookup MemberLookup() const { return Lookup(*this); }
   // f(element) for each element of an array, until f returns false; false if it did.
   template <class F>
   bool ForEachElement(F&& f) const;
@@ -53,7 +82,6 @@ class ConfigValue {
   std::string Dump() const { return Tree().dump(); }
 
  private:
-  using Element = simdjson::dom::element;
   // Per member of `object`: whether it is the last one of its key.
   static std::vector<bool> LastOfKeys(simdjson::dom::object object);
 

@@ -352,18 +352,34 @@ class JsonMapper {
   }
   static const Hook* FindHook(const MergeRules& rules, std::string_view key);
 
+  // One object's members found by name, field after field: a tree finds each by itself,
+  // another value type may bring a MemberLookup() that indexes the object once.
+  struct TreeLookup {
+    const Json& object;
+    const Json* Find(const char* name) const { return JsonMapper::Find(object, name); }
+  };
+  static TreeLookup LookupOf(const Json& j) { return {j}; }
+  template <class J>
+  static auto LookupOf(const J& j) {
+    if constexpr (requires { j.MemberLookup(); }) {
+      return j.MemberLookup();
+    } else {
+      return j;
+    }
+  }
+
   template <class J>
   struct StrictVisitor {
-    explicit StrictVisitor(const J& object) : object(object) {}
+    explicit StrictVisitor(const J& object) : lookup(LookupOf(object)) {}
     template <class T>
     void operator()(const char* name, T& field) {
       if (error) return;
-      const auto member = Find(object, name);
+      const auto member = lookup.Find(name);
       if (!member) return;
       std::string err;
       if (!Read(*member, field, err)) error = std::string("member \"") + name + "\": " + err;
     }
-    const J& object;
+    decltype(LookupOf(std::declval<const J&>())) lookup;
     std::optional<std::string> error;
   };
 
