@@ -2,7 +2,7 @@
 // Parses a configuration table's text for its rows: with simdjson, and with the tree parser
 // for the texts simdjson refuses but the tree parser takes (integers beyond 64 bits, which
 // the tree reads as floats, and nesting deeper than simdjson's limit). A UTF-8 byte order
-// mark at the start is skipped, as the tree parser skips it. One document is reused for
+// mark at the start is skipped and the text ends at a NUL byte, as with the tree parser. One document is reused for
 // table after table; its root lives until the next Parse.
 #include <string_view>
 

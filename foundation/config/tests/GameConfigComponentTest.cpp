@@ -541,7 +541,8 @@ namespace hm::test {
 namespace {
 
 // Texts the table parser must read as the tree parser did: a byte order mark, text that is not
-// UTF-8, integers beyond 64 bits (floats to the tree) and repeated members (the last counts).
+// UTF-8, integers beyond 64 bits (floats to the tree), a NUL byte (the end of the text) and
+// repeated members (the last counts).
 TEST_F(GameConfigTest, TableTextsReadAsTheTreeParserReadThem) {
   const std::string bom = "\xEF\xBB\xBF";
   const struct {
@@ -559,6 +560,7 @@ TEST_F(GameConfigTest, TableTextsReadAsTheTreeParserReadThem) {
       {"integer beyond 64 bits elsewhere", R"({"id":12,"name":"big","power":-99999999999999999999,"x":1})", true, "big",
        0, nullptr},
       {"number beyond a double", R"({"id":12,"level":1E400})", false, nullptr, 0, " is not JSON"},
+      {"text after a NUL byte", R"({"id":12,"name":"nul","level":4})", true, "nul", 4, nullptr},
       {"repeated member", R"({"id":12,"name":"first","level":1,"name":"last"})", true, "last", 1, nullptr},
       {"repeated member, first one bad", R"({"id":12,"level":"x","name":"n","level":3})", true, "n", 3, nullptr},
       {"repeated member, last one bad", R"({"id":12,"level":3,"name":"n","level":"x"})", true, nullptr, 0,
@@ -569,7 +571,9 @@ TEST_F(GameConfigTest, TableTextsReadAsTheTreeParserReadThem) {
     FakeAssets assets;
     assets.AddSamples();
     const std::string text = R"({"rows":[{"key":"12","value":)" + c.row + "}]}";
-    assets.texts[LocalName("teams")] = std::string(c.name) == std::string("byte order mark") ? bom + text : text;
+    std::string& stored = assets.texts[LocalName("teams")];
+    stored = std::string(c.name) == "byte order mark" ? bom + text : text;
+    if (std::string(c.name) == "text after a NUL byte") stored += std::string("\0{", 2);
     LogCapture rowLog;
     Make(false)->SetTextAssetLoader(assets.Loader());
     cfg->LoadConfigs();
