@@ -27,6 +27,8 @@
 #include "platform/canvas/CanvasTypes.h"
 #include "platform/canvas/EventSystem.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/LayerSettings.h"
+#include "platform/engine/QualitySettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
@@ -53,6 +55,8 @@
 #include "platform/network/WebRequestComponent.h"
 #include "services/report/GameReportComponent.h"
 #include "ui/link/GUILink.h"
+#include "ui/link/OnAnimationEnd.h"
+#include "ui/link/OnAnimationStart.h"
 #include "ui/link/UIEventForward.h"
 #include "ui/lua/LuaHost.h"
 
@@ -69,6 +73,8 @@ void StartScene::RegisterFormTypes() {
     pf::Camera::RegisterType();
     GUILink::RegisterType();
     UIEventForward::RegisterType();
+    OnAnimationStart::RegisterType();
+    OnAnimationEnd::RegisterType();
     LoginUIForm::RegisterType();
     LoadingUIForm::RegisterType();
     RealNameAuthenticationUIForm::RegisterType();
@@ -120,6 +126,10 @@ bool StartScene::ApplySettingsFile(const std::filesystem::path& file, std::vecto
 
 pf::Node* StartScene::Build(pf::World& world, const Options& options) {
   RegisterFormTypes();
+  // The game's layer names, sorting layers and quality levels; the built-in ones stay when the
+  // content lacks them.
+  pf::LayerSettings::Load(kLayerSettingsAsset);
+  pf::QualitySettings::Load(kQualitySettingsAsset);
   std::vector<std::string> baseItems;
   if (!options.settingsFile.empty() && !ApplySettingsFile(options.settingsFile, baseItems)) return nullptr;
   baseItems.insert(baseItems.end(), options.overrides.begin(), options.overrides.end());

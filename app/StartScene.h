@@ -2,7 +2,8 @@
 // The start scene: one node carrying GameEntry, every framework service in slot order, then
 // the game services in slot order, the resource queue, the Lua host and the UI event system;
 // with the UI groups, entity groups and sound groups the game opens things in, and every
-// phase added to the phase service (entrance: ProcedureFlash).
+// phase added to the phase service (entrance: ProcedureFlash). It first loads the layer and
+// quality settings from the shared content store.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ class BadWordsComponent;
 
 class StartScene {
  public:
+  // Content assets the scene reads before anything else: layer names and sorting layers, and
+  // the quality levels with their render-pipeline settings.
+  static constexpr const char* kLayerSettingsAsset = "Settings/Layers.json";
+  static constexpr const char* kQualitySettingsAsset = "Settings/Quality.json";
+
   struct Options {
     std::filesystem::path dataFolder;  // preferences, saved account, logs
     std::filesystem::path settingsFile;  // base settings and hosts; empty: defaults

@@ -121,6 +121,8 @@ TEST(ClientEndToEndTest, LogsInAgainstTheDevserverAndReachesProcedureInit) {
   EXPECT_EQ(*code, 0) << clientLog;
   EXPECT_NE(clientLog.find("[ProcedureBase.OnEnter] ProcedureInit"), std::string::npos);
   EXPECT_NE(clientLog.find("[hexmarch] request sent: login"), std::string::npos);
+  // The quality level applied after login switched the engine's pipeline settings.
+  EXPECT_NE(clientLog.find("[QualitySettings] Quality level "), std::string::npos);
 
   kill(devserver.pid, SIGTERM);
   std::optional<int> serverCode = WaitExit(devserver.pid, std::chrono::seconds(10));

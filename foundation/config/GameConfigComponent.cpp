@@ -249,9 +249,11 @@ void GameConfigComponent::LoadConfigs() {
   });
 }
 
-bool GameConfigComponent::IsInit() const {
-  return m_iRound > 0 && !m_ConfigMap.empty() && m_IsInit.empty() && m_FailedViews.empty() &&
-         m_iTablesLoaded >= kTableCount;
+bool GameConfigComponent::IsInit() const { return !m_ConfigMap.empty() && m_IsInit.empty(); }
+
+bool GameConfigComponent::RoundFailed() const {
+  const size_t ended = static_cast<size_t>(m_iTablesLoaded) + m_FailedViews.size();
+  return m_iRound > 0 && ended >= static_cast<size_t>(kTableCount) && m_ConfigMap.empty();
 }
 
 void GameConfigComponent::UnInit() {

@@ -4,9 +4,10 @@
 // once and read through typed getters. Lua scripts fetch raw view texts through
 // WebRequestForLUA. Main thread only.
 //
-// Readiness: IsInit is true once every table of the latest LoadConfigs round is in and nothing
-// is pending. A failed table load is recorded (LoadFailed, FailedViews) and keeps IsInit false
-// until a new LoadConfigs round succeeds. Results that arrive after UnInit are dropped.
+// Readiness: IsInit is true once at least one typed table is stored and nothing is pending.
+// A failed table load is recorded (LoadFailed, FailedViews) and stays absent; it does not hold
+// IsInit. Only a round that ends with no typed table stored (RoundFailed) leaves IsInit false
+// until a new LoadConfigs round. Results that arrive after UnInit are dropped.
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -72,6 +73,9 @@ class GameConfigComponent : public pf::FrameworkComponent {
   void UnInit();
   // Table loads of the latest round that failed (their views, in the order they failed).
   bool LoadFailed() const { return !m_FailedViews.empty(); }
+  // Every table load of the latest round has ended and no typed table is stored: IsInit cannot
+  // turn true without a new round.
+  bool RoundFailed() const;
   const std::vector<std::string>& FailedViews() const { return m_FailedViews; }
   // Views with a load or Lua request in flight.
   bool IsPending(std::string_view view) const { return m_IsInit.find(view) != m_IsInit.end(); }

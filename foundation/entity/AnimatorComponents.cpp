@@ -1,19 +1,18 @@
 #include "foundation/entity/AnimatorComponents.h"
 
 #include <memory>
-#include <vector>
 
 #include "foundation/entity/EffectData.h"
 #include "foundation/entity/EffectLogic.h"
 #include "foundation/entity/EntityExtension.h"
 #include "foundation/entry/GameEntry.h"
 #include "platform/assets/ComponentFields.h"
-#include "platform/core/CloneMap.h"
 
 namespace hm {
 namespace {
 
-bool ReadValuePairs(AnimatorComponents& c, const nlohmann::json& v, const pf::PrefabContext& ctx) {
+bool ReadValuePairs(SerializableDictionary<std::string, AnimatorData>& out, const nlohmann::json& v,
+                    const pf::PrefabContext& ctx) {
   if (!v.is_array()) return false;
   SerializableDictionary<std::string, AnimatorData> pairs;
   for (const nlohmann::json& entry : v) {
@@ -27,7 +26,7 @@ bool ReadValuePairs(AnimatorComponents& c, const nlohmann::json& v, const pf::Pr
     if (value.contains("NeedBatch") && !pf::ComponentFields::Read(value["NeedBatch"], data.NeedBatch, ctx)) return false;
     pairs.Add(entry["key"].get<std::string>(), std::move(data));
   }
-  c.valuePairs = std::move(pairs);
+  out = std::move(pairs);
   return true;
 }
 
@@ -35,8 +34,7 @@ bool ReadValuePairs(AnimatorComponents& c, const nlohmann::json& v, const pf::Pr
 
 void AnimatorComponents::RegisterType() {
   pf::ComponentFields::Register<AnimatorComponents>("AnimatorComponents")
-      .Field("valuePairs", std::function<bool(AnimatorComponents&, const nlohmann::json&, const pf::PrefabContext&)>(
-                               ReadValuePairs));
+      .Field("valuePairs", &AnimatorComponents::valuePairs, ReadValuePairs);
 }
 
 void AnimatorComponents::PlayEffect(std::string_view name) {
@@ -50,11 +48,5 @@ void AnimatorComponents::PlayEffect(std::string_view name) {
 }
 
 void AnimatorComponents::HideEffect(std::string_view name) { (void)name; }
-
-void AnimatorComponents::OnCloned(const pf::CloneMap& map) {
-  std::vector<std::string> keys;
-  for (const auto& pair : valuePairs) keys.push_back(pair.first);
-  for (const std::string& key : keys) map.Remap(valuePairs[key].Root);
-}
 
 }  // namespace hm

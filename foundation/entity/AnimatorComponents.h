@@ -19,9 +19,6 @@ class AnimatorComponents : public pf::Component {
   void PlayEffect(std::string_view name);
   void HideEffect(std::string_view name);
 
-  // Roots inside the copied tree follow the copy.
-  void OnCloned(const pf::CloneMap& map) override;
-
   SerializableDictionary<std::string, AnimatorData> valuePairs;
 };
 

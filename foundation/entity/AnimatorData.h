@@ -2,6 +2,7 @@
 // An effect that an animation event can spawn.
 #include <string>
 
+#include "platform/core/CloneMap.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
@@ -12,6 +13,8 @@ struct AnimatorData {
   pf::Ref<pf::Transform> Root;  // parent of the effect
   int Duration = 0;  // seconds
   bool NeedBatch = false;
+
+  void Remap(const pf::CloneMap& map) { map.Remap(Root); }
 };
 
 }  // namespace hm

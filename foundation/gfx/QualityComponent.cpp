@@ -3,6 +3,7 @@
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
 #include "foundation/records/PlayerHooks.h"
+#include "foundation/utility/Common.h"
 #include "platform/core/Log.h"
 #include "platform/engine/DeviceInfo.h"
 #include "platform/framework/BaseComponent.h"
@@ -99,10 +100,10 @@ void QualityComponent::Change(int iLevel, const char* where) {
 void QualityComponent::Apply() {
   const int level = GetQualityLevel();
   if (pf::BaseComponent* base = GameEntry::Base()) base->SetFrameRate(FrameRateOf(level));
-  m_iRenderQualityIndex = RenderQualityIndexOf(level);
+  Common::SetQualityLevel(RenderQualityIndexOf(level), true);
   if (pf::EventComponent* event = GameEntry::Event()) event->Fire(this, QualityChangedEventArgs::Create(level));
 }
 
-void QualityComponent::SetKawaseBlureRenderPassEvent(int evt) { m_iBlurRenderPassEvent = evt; }
+void QualityComponent::SetKawaseBlureRenderPassEvent(int evt) { Common::SetKawaseBlureRenderPassEvent(evt); }
 
 }  // namespace hm

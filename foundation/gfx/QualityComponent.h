@@ -1,7 +1,8 @@
 #pragma once
 // The graphics quality level of the logged-in player: a default from the device, the player's
 // choice kept in the preferences under "QualityLevel.<player id>", and applied as a frame rate
-// and a render quality index, announced by QualityChangedEventArgs. Main thread only.
+// and the engine's quality level (its render quality index, through Common), announced by
+// QualityChangedEventArgs. Main thread only.
 #include <string>
 
 #include "foundation/gfx/QualityLevel.h"
@@ -23,12 +24,10 @@ class QualityComponent : public pf::FrameworkComponent {
   void SetQualityLevel(int iLevel);
   // The property's set.
   void SetQualityLevel(hm::QualityLevel value);
+  // Where in the frame the screen blur pass runs (Common).
   void SetKawaseBlureRenderPassEvent(int evt);
 
   bool IsInit() const { return m_bIsInit; }
-  // What the last apply handed to the renderer.
-  int RenderQualityIndex() const { return m_iRenderQualityIndex; }
-  int KawaseBlurRenderPassEvent() const { return m_iBlurRenderPassEvent; }
 
   // "QualityLevel.<id>" of the logged-in player; "" without one.
   static std::string GetQualityKey();
@@ -43,8 +42,6 @@ class QualityComponent : public pf::FrameworkComponent {
 
   hm::QualityLevel m_eCurQualityLevel = hm::QualityLevel::NONE;
   bool m_bIsInit = false;
-  int m_iRenderQualityIndex = 0;
-  int m_iBlurRenderPassEvent = 0;
 };
 
 }  // namespace hm

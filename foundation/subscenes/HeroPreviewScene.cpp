@@ -1,7 +1,6 @@
 #include "foundation/subscenes/HeroPreviewScene.h"
 
 #include "platform/assets/ComponentFields.h"
-#include "platform/core/CloneMap.h"
 #include "platform/core/Transform.h"
 
 namespace hm {
@@ -10,8 +9,6 @@ void HeroPreviewScene::RegisterType() {
   pf::ComponentFields::Register<HeroPreviewScene>("HeroPreviewScene")
       .Field("m_LightsRoot", &HeroPreviewScene::m_LightsRoot);
 }
-
-void HeroPreviewScene::OnCloned(const pf::CloneMap& map) { map.Remap(m_LightsRoot); }
 
 void HeroPreviewScene::SetEnable(bool enable) {
   m_bEnabled = enable;

@@ -23,7 +23,6 @@ class HeroPreviewScene : public pf::Component {
   virtual void Leave3DSceneUI(bool bKeepIn3DScene);
 
   bool IsEnabled() const { return m_bEnabled; }
-  void OnCloned(const pf::CloneMap& map) override;
 
   pf::Ref<pf::Node> m_LightsRoot;
 

@@ -4,12 +4,12 @@
 
 #include "foundation/entry/GameEntry.h"
 #include "foundation/subscenes/HeroPreviewScene.h"
-#include "foundation/subscenes/Light.h"
-#include "foundation/subscenes/LightmapSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/engine/Light.h"
+#include "platform/engine/LightmapSettings.h"
 #include "platform/framework/AssetLoader.h"
 #include "platform/framework/EventComponent.h"
 #include "platform/framework/LoadSceneSuccessEventArgs.h"
@@ -78,7 +78,7 @@ HeroPreviewScene* SubScenesComponent::GetHeroPreviewSceneData(const std::string&
   return Find(kSceneName)->MKScene.Get();
 }
 
-std::shared_ptr<LightProbes> SubScenesComponent::GetSceneLightProbes(const std::string& kSceneName) const {
+std::shared_ptr<pf::LightProbes> SubScenesComponent::GetSceneLightProbes(const std::string& kSceneName) const {
   if (!IsSceneLoaded(kSceneName)) return nullptr;
   return Find(kSceneName)->m_kLightProbes;
 }
@@ -138,13 +138,13 @@ void SubScenesComponent::FinishPreviewScene(const std::string& sceneAssetName, c
     return;
   }
   if (pf::Node* lights = preview->m_LightsRoot.Get()) {
-    if (Light* light = lights->GetComponentInChildren<Light>(true)) light->cullingMask = kPreviewLightMask;
+    if (pf::Light* light = lights->GetComponentInChildren<pf::Light>(true)) light->cullingMask = kPreviewLightMask;
   }
   pf::Log::Debug(pf::Cat("[_onHeroSceneLoaded] Loaded Hero Preview Scene:", sceneName));
   preview->SetEnable(false);
   if (pf::SceneComponent* scenes = GameEntry::Scene()) scenes->SetActiveScene(sceneName);
   op.MKScene = preview;
-  op.m_kLightProbes = LightmapSettings::lightProbes;
+  op.m_kLightProbes = pf::LightmapSettings::lightProbes;
   // Callbacks may change the map; each is called once with a live scene.
   std::vector<Callback> callbacks = std::move(op.m_kCallback);
   op.m_kCallback.clear();
@@ -200,7 +200,7 @@ void SubScenesComponent::Leave3DScene(bool bKeepIn3DScene) {
 
 void SubScenesComponent::UnloadAllHeroScene() { m_kSceneOperMap.clear(); }
 
-Light* SubScenesComponent::FindMainLight() const {
+pf::Light* SubScenesComponent::FindMainLight() const {
   const std::string sceneName = Ask(Phases().CurrentSceneName);
   if (sceneName.empty()) {
     pf::Log::Error("[SubScenesComponent] GetMainLight Fail");
@@ -210,19 +210,19 @@ Light* SubScenesComponent::FindMainLight() const {
   pf::Scene* scene = world != nullptr ? world->GetSceneByName(sceneName) : nullptr;
   if (scene == nullptr) return nullptr;
   for (pf::Node* root : scene->GetRootNodes()) {
-    if (Light* light = root->GetComponentInChildren<Light>(true)) return light;
+    if (pf::Light* light = root->GetComponentInChildren<pf::Light>(true)) return light;
   }
   return nullptr;
 }
 
 void SubScenesComponent::SetMainSceneLightEnable(bool bEnable) {
   if (m_kMainSceneLight.Get() == nullptr) m_kMainSceneLight = FindMainLight();
-  if (Light* light = m_kMainSceneLight.Get()) light->SetEnabled(bEnable);
+  if (pf::Light* light = m_kMainSceneLight.Get()) light->SetEnabled(bEnable);
 }
 
 void SubScenesComponent::ShowZavuvezuDodevaScene() {
-  m_kMainMapLight = LightmapSettings::lightProbes;
-  LightmapSettings::lightProbes.reset();
+  m_kMainMapLight = pf::LightmapSettings::lightProbes;
+  pf::LightmapSettings::lightProbes.reset();
   pf::SceneComponent* scene = GameEntry::Scene();
   if (scene == nullptr) {
     pf::Log::Error("[SubScenesComponent.ShowZavuvezuDodevaScene] There is no scene service.");
@@ -238,7 +238,7 @@ void SubScenesComponent::HideZavuvezuDodevaScene() {
     const std::string worldMap = Ask(Phases().WorldMapSceneName);
     if (!worldMap.empty()) scene->SetActiveScene(worldMap);
   }
-  LightmapSettings::lightProbes = m_kMainMapLight;
+  pf::LightmapSettings::lightProbes = m_kMainMapLight;
   SetMainSceneLightEnable(true);
   m_kMainSceneLight.Reset();
 }

@@ -10,19 +10,19 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/subscenes/LightProbes.h"
 #include "platform/core/Ref.h"
+#include "platform/engine/LightProbes.h"
 #include "platform/framework/EventSubscription.h"
 #include "platform/framework/FrameworkComponent.h"
 
 namespace pf {
 class BaseEventArgs;
+class Light;
 }  // namespace pf
 
 namespace hm {
 
 class HeroPreviewScene;
-class Light;
 
 class SubScenesComponent : public pf::FrameworkComponent {
  public:
@@ -37,7 +37,7 @@ class SubScenesComponent : public pf::FrameworkComponent {
     std::string m_kSceneName;
     bool m_bIsLoading = true;
     pf::Ref<HeroPreviewScene> MKScene;
-    std::shared_ptr<LightProbes> m_kLightProbes;
+    std::shared_ptr<pf::LightProbes> m_kLightProbes;
     // Every request made while the scene loads; each is answered once.
     std::vector<Callback> m_kCallback;
   };
@@ -65,7 +65,7 @@ class SubScenesComponent : public pf::FrameworkComponent {
   bool IsSceneLoading(const std::string& kSceneName) const;
   bool ContainsSceneOperation(const std::string& kSceneName) const;
   HeroPreviewScene* GetHeroPreviewSceneData(const std::string& kSceneName) const;
-  std::shared_ptr<LightProbes> GetSceneLightProbes(const std::string& kSceneName) const;
+  std::shared_ptr<pf::LightProbes> GetSceneLightProbes(const std::string& kSceneName) const;
 
   void Enter3DScene(const std::string& kSceneName);
   void Hide3DScene(const std::string& kSceneName);
@@ -78,7 +78,7 @@ class SubScenesComponent : public pf::FrameworkComponent {
   void HideZavuvezuDodevaScene();
 
   const std::string& FirstSceneName() const { return m_kFirstSceneName; }
-  Light* MainSceneLight() const { return m_kMainSceneLight.Get(); }
+  pf::Light* MainSceneLight() const { return m_kMainSceneLight.Get(); }
 
   void OnDestroy() override;
 
@@ -86,11 +86,11 @@ class SubScenesComponent : public pf::FrameworkComponent {
   void OnSceneLoaded(void* sender, pf::BaseEventArgs& e);
   void FinishPreviewScene(const std::string& sceneAssetName, const std::string& sceneName);
   const SceneLoadOperation* Find(const std::string& name) const;
-  Light* FindMainLight() const;
+  pf::Light* FindMainLight() const;
 
   std::string m_kFirstSceneName;
-  pf::Ref<Light> m_kMainSceneLight;
-  std::shared_ptr<LightProbes> m_kMainMapLight;
+  pf::Ref<pf::Light> m_kMainSceneLight;
+  std::shared_ptr<pf::LightProbes> m_kMainMapLight;
   std::map<std::string, SceneLoadOperation> m_kSceneOperMap;
   pf::EventSubscription m_kSceneLoaded;
 };

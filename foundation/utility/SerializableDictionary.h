@@ -56,6 +56,11 @@ class SerializableDictionary {
     m_kIndex.clear();
   }
   int Count() const { return static_cast<int>(m_kEntries.size()); }
+  // Re-targets the references held by the values (map: the copy table of Instantiate).
+  template <typename Map>
+  void Remap(const Map& map) {
+    for (auto& entry : m_kEntries) map.RemapAll(entry.second);
+  }
   auto begin() const { return m_kEntries.begin(); }
   auto end() const { return m_kEntries.end(); }
 

@@ -142,17 +142,18 @@ void AccountManager::LoginSucceed(const std::string& accountName, const std::str
 std::string AccountManager::AuthBody(const Auth_Velkor& body) { return AccountJson::WriteText(body); }
 std::string AccountManager::AuthBody(const Auth_Halcyra& body) { return AccountJson::WriteText(body); }
 
-void AccountManager::PostRequestAuth(std::string_view channel, std::string body, ReplyCallback kCallback) {
+void AccountManager::PostRequestAuth(std::string_view channel, std::string body, ReplyCallback kCallback,
+                                     std::string_view logTag) {
   Report(GameStatus::ACCOUNT_AUTH_START);
   std::string url = GameDef::AUTH_HTTP_URL();
   url.replace(url.find("{0}"), 3, channel);
   auto request = pf::WebRequest::Post(url, std::move(body));
-  const bool sent = Send(std::move(request), true, [kCallback](AccountManager&, pf::WebRequest& r) {
+  const bool sent = Send(std::move(request), true, [kCallback, tag = std::string(logTag)](AccountManager&, pf::WebRequest& r) {
     const std::string text = r.result() == pf::WebRequest::Result::Success ? r.text() : std::string();
     if (text.empty() && !r.error().empty()) {
-      pf::Log::Debug(pf::Cat("[AccountManager.PostRequestAuth] ", r.error(), "--", r.url()));
+      pf::Log::Debug(pf::Cat(tag, " ", r.error(), "--", r.url()));
     }
-    pf::Log::Debug(pf::Cat("[AccountManager.PostRequestAuth] Request auth callback:", Redacted(text)));
+    pf::Log::Debug(pf::Cat(tag, " Request auth callback:", Redacted(text)));
     if (kCallback) kCallback(text);
   });
   if (!sent && kCallback) kCallback({});
@@ -180,23 +181,24 @@ std::string AccountManager::ReadAuthReply(const std::string& text, hm::AuthResul
   return {};
 }
 
-std::string AccountManager::OnAuthReply(const std::string& accountName, const std::string& text) {
+std::string AccountManager::OnAuthReply(const std::string& accountName, const std::string& text,
+                                        std::string_view logTag) {
   Report(GameStatus::ACCOUNT_AUTH_DONE);
-  pf::Log::Debug(pf::Cat("[AccountManager.OnAuthReply] Author result:", Redacted(text)));
+  pf::Log::Debug(pf::Cat(logTag, " Author result:", Redacted(text)));
   hm::AuthResult result;
   std::string error;
   const std::string key = ReadAuthReply(text, &result, &error);
   if (key.empty()) {
     if (text.find("\"new_account\":true") != std::string::npos) Report(GameStatus::CREATE_ACCOUNT);
     AuthResult(accountName, std::move(result));
-    pf::Log::Debug("[AccountManager.OnAuthReply] Account auth success.");
+    pf::Log::Debug(pf::Cat(logTag, " Account auth success."));
   } else if (Trim(text).empty()) {
-    pf::Log::Error("[AccountManager.OnAuthReply] Author result error,result json is null or empty.");
+    pf::Log::Error(pf::Cat(logTag, " Author result error,result json is null or empty."));
   } else if (key == kAuthNothing) {
-    pf::Log::Error("[AccountManager.OnAuthReply] Auth result data is null.");
+    pf::Log::Error(pf::Cat(logTag, " Auth result data is null."));
   } else if (key == kAuthUnreadable) {
     Reset();
-    pf::Log::Error(pf::Cat("[AccountManager.OnAuthReply] Json:[", Redacted(text), "] decode error:", error));
+    pf::Log::Error(pf::Cat(logTag, " Json:[", Redacted(text), "] decode error:", error));
   }
   return key;
 }
@@ -217,21 +219,21 @@ void AccountManager::Reset() {
 
 // --- Server list --------------------------------------------------------------------------
 
-void AccountManager::RequestServerList(ReplyCallback kCallback) {
+void AccountManager::RequestServerList(ReplyCallback kCallback, std::string_view logTag) {
   const std::string url = GetServerUrl();
   if (!m_kAuthResult || !IsAllowedServiceUrl(url)) {
     pf::Log::Error(pf::Cat("[AccountManager.RequestServerList] Server list address refused: ", url));
     if (kCallback) kCallback({});
     return;
   }
-  const bool sent = Send(pf::WebRequest::Get(url), true, [kCallback](AccountManager&, pf::WebRequest& r) {
+  const bool sent = Send(pf::WebRequest::Get(url), true, [kCallback, tag = std::string(logTag)](AccountManager&, pf::WebRequest& r) {
     std::string text;
     if (r.result() == pf::WebRequest::Result::Success) {
       text = r.text();
     } else {
-      pf::Log::Debug(pf::Cat("[AccountManager.RequestServerList] ", r.error(), "--", r.url()));
+      pf::Log::Debug(pf::Cat(tag, " ", r.error(), "--", r.url()));
     }
-    pf::Log::Debug(pf::Cat("[AccountManager.RequestServerList] serverlist result:", Redacted(text)));
+    pf::Log::Debug(pf::Cat(tag, " serverlist result:", Redacted(text)));
     if (kCallback) kCallback(text);
   });
   if (!sent && kCallback) kCallback({});

@@ -57,13 +57,18 @@ class AccountManager : public Singleton<AccountManager>,
   // --- Auth -------------------------------------------------------------------------------
   static std::string AuthBody(const Auth_Velkor& body);
   static std::string AuthBody(const Auth_Halcyra& body);
+  // The reply lines of the auth and server-list steps are logged (redacted) under `logTag`,
+  // the caller's step ("[LoginUIForm._authorCallback]" for the login screen).
+  //
   // Reports ACCOUNT_AUTH_START and POSTs the body to the channel's auth path; calls back on the
   // main thread with the reply text, "" on any transport or HTTP failure.
-  void PostRequestAuth(std::string_view channel, std::string body, ReplyCallback kCallback);
+  void PostRequestAuth(std::string_view channel, std::string body, ReplyCallback kCallback,
+                       std::string_view logTag = "[AccountManager.PostRequestAuth]");
   // Reports ACCOUNT_AUTH_DONE and reads an auth reply. A good reply is kept (AuthResult) and
   // reports CREATE_ACCOUNT for a new account; a reply that fails to read resets the account.
   // Returns "" on success, else the text key to show.
-  std::string OnAuthReply(const std::string& accountName, const std::string& text);
+  std::string OnAuthReply(const std::string& accountName, const std::string& text,
+                          std::string_view logTag = "[AccountManager.OnAuthReply]");
   // The text key of an auth reply: "" for a good AuthResult (stored in `out` when given).
   static std::string ReadAuthReply(const std::string& text, hm::AuthResult* out = nullptr,
                                    std::string* error = nullptr);
@@ -76,7 +81,7 @@ class AccountManager : public Singleton<AccountManager>,
 
   // --- Server list ------------------------------------------------------------------------
   // GETs list_url of the auth reply; calls back with the reply text ("" on failure).
-  void RequestServerList(ReplyCallback kCallback);
+  void RequestServerList(ReplyCallback kCallback, std::string_view logTag = "[AccountManager.RequestServerList]");
   // InitServerList when the text reads as a server list with at least one server.
   bool OnServerListReply(const std::string& text);
   void InitServerList(std::vector<Roles> roles, std::vector<ServerInfo> servers);

@@ -20,6 +20,8 @@ using Json = nlohmann::ordered_json;
 constexpr size_t kLinearKeyCheck = 16;
 // Longest JSON text accepted for a map key that is not text.
 constexpr size_t kMaxKeyText = 4096;
+// From this magnitude up the invariant text of a float has an exponent.
+constexpr double kWholeLimit = 1e15;
 
 // Days since 1970-01-01 to a civil date (proleptic Gregorian).
 void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
@@ -96,11 +98,11 @@ class TreeBuilder {
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     double d = 0;
     std::from_chars(buf, res.ptr, d);
-    return Scalar(d);
+    return Number(d);
   }
   bool visit_float64(double v) {
     if (!std::isfinite(v)) return Fail("non-finite float");
-    return Scalar(v);
+    return Number(v);
   }
   bool visit_str(const char* v, uint32_t size) {
     if (!frames_.empty() && slot_ == &frames_.back().key) {
@@ -225,6 +227,12 @@ class TreeBuilder {
     *slot_ = Json(v);
     keyIsText_ = false;
     return true;
+  }
+  // A float as its invariant text would read back: a whole value below 1e15 in magnitude has
+  // no fraction or exponent in that text, so it is an integer (-0.0 gives 0); others stay doubles.
+  bool Number(double v) {
+    if (std::fabs(v) < kWholeLimit && std::trunc(v) == v) return Scalar(static_cast<int64_t>(v));
+    return Scalar(v);
   }
   bool Fail(const char* why) {
     if (error.empty()) error = why;

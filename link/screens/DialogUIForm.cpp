@@ -29,21 +29,6 @@ pf::Node* NodeOf(const pf::Ref<C>& c) {
 
 }  // namespace
 
-DialogUIForm::DialogUIForm(const DialogUIForm& other)
-    : pf::UIFormLogic(other),
-      m_kNode_Content(other.m_kNode_Content),
-      m_kCanvasGroup(other.m_kCanvasGroup),
-      m_kButton_Confirm(other.m_kButton_Confirm),
-      m_kButton_Cancel(other.m_kButton_Cancel),
-      m_kText_TopTitle(other.m_kText_TopTitle),
-      m_kText_Content(other.m_kText_Content),
-      m_kText_Confirm(other.m_kText_Confirm),
-      m_kText_Cancel(other.m_kText_Cancel),
-      m_kButton_Close(other.m_kButton_Close),
-      DailyHintNode(other.DailyHintNode),
-      DailyHintToggle(other.DailyHintToggle),
-      Bindings(other.Bindings) {}
-
 void DialogUIForm::RegisterType() {
   pf::ComponentFields::Register<DialogUIForm>("DialogUIForm")
       .Field("m_kNode_Content", &DialogUIForm::m_kNode_Content)
@@ -57,25 +42,7 @@ void DialogUIForm::RegisterType() {
       .Field("m_kButton_Close", &DialogUIForm::m_kButton_Close)
       .Field("DailyHintNode", &DialogUIForm::DailyHintNode)
       .Field("DailyHintToggle", &DialogUIForm::DailyHintToggle)
-      .Field("Bindings", [](DialogUIForm& f, const nlohmann::json& v, const pf::PrefabContext& ctx) {
-        return f.Bindings.Read(v, ctx);
-      });
-}
-
-void DialogUIForm::OnCloned(const pf::CloneMap& map) {
-  pf::UIFormLogic::OnCloned(map);
-  map.Remap(m_kNode_Content);
-  map.Remap(m_kCanvasGroup);
-  map.Remap(m_kButton_Confirm);
-  map.Remap(m_kButton_Cancel);
-  map.Remap(m_kText_TopTitle);
-  map.Remap(m_kText_Content);
-  map.Remap(m_kText_Confirm);
-  map.Remap(m_kText_Cancel);
-  map.Remap(m_kButton_Close);
-  map.Remap(DailyHintNode);
-  map.Remap(DailyHintToggle);
-  Bindings.Remap(map);
+      .Field("Bindings", &DialogUIForm::Bindings);
 }
 
 void DialogUIForm::OnInit(const std::any& userData) {

@@ -36,7 +36,6 @@ class DialogUIForm : public pf::UIFormLogic {
   ButtonBindings Bindings;
 
   DialogUIForm() = default;
-  DialogUIForm(const DialogUIForm& other);
   static void RegisterType();
 
   const std::shared_ptr<DialogData>& DialogDataRecord() const { return m_kDialogData; }
@@ -44,7 +43,6 @@ class DialogUIForm : public pf::UIFormLogic {
   void OnInit(const std::any& userData) override;
   void OnOpen(const std::any& userData) override;
   void OnClose(bool isShutdown, const std::any& userData) override;
-  void OnCloned(const pf::CloneMap& map) override;
 
   void OnBtn_Confirm();
   void OnBtn_Cancel();

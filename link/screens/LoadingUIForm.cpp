@@ -54,17 +54,6 @@ std::vector<std::string> Characters(const std::string& text) {
 
 }  // namespace
 
-LoadingUIForm::LoadingUIForm(const LoadingUIForm& other)
-    : pf::Component(other),
-      m_kMainNode(other.m_kMainNode),
-      m_kLoadingTexture(other.m_kLoadingTexture),
-      m_kLoadingProgress(other.m_kLoadingProgress),
-      m_kText_LoadingValue(other.m_kText_LoadingValue),
-      m_kGameLoadingRoot(other.m_kGameLoadingRoot),
-      m_kText_GameTips(other.m_kText_GameTips),
-      m_kLoadingRoot(other.m_kLoadingRoot),
-      m_akGameLoadingList(other.m_akGameLoadingList) {}
-
 LoadingUIForm::~LoadingUIForm() {
   ++m_iWave;
   if (pf::Tween* t = tweener.Get()) t->Kill();
@@ -80,17 +69,6 @@ void LoadingUIForm::RegisterType() {
       .Field("m_kText_GameTips", &LoadingUIForm::m_kText_GameTips)
       .Field("m_kLoadingRoot", &LoadingUIForm::m_kLoadingRoot)
       .Field("m_akGameLoadingList", &LoadingUIForm::m_akGameLoadingList);
-}
-
-void LoadingUIForm::OnCloned(const pf::CloneMap& map) {
-  map.Remap(m_kMainNode);
-  map.Remap(m_kLoadingTexture);
-  map.Remap(m_kLoadingProgress);
-  map.Remap(m_kText_LoadingValue);
-  map.Remap(m_kGameLoadingRoot);
-  map.Remap(m_kText_GameTips);
-  map.Remap(m_kLoadingRoot);
-  for (auto& letter : m_akGameLoadingList) map.Remap(letter);
 }
 
 pf::Vec2 LoadingUIForm::BackgroundSize(int screenWidth, int screenHeight) {

@@ -39,7 +39,6 @@ class LoadingUIForm : public pf::Component {
   std::vector<pf::Ref<pf::Text>> m_akGameLoadingList;
 
   LoadingUIForm() = default;
-  LoadingUIForm(const LoadingUIForm& other);
   ~LoadingUIForm() override;
   static void RegisterType();
 
@@ -51,7 +50,6 @@ class LoadingUIForm : public pf::Component {
 
   void Start() override;
   void Update() override;
-  void OnCloned(const pf::CloneMap& map) override;
 
   // Background size for a screen: 2:1, covering the screen.
   static pf::Vec2 BackgroundSize(int screenWidth, int screenHeight);

@@ -80,9 +80,7 @@ bool IsGameChannel(const pf::BaseEventArgs& e) {
 
 void LoginUIForm::RegisterType() {
   pf::ComponentFields::Register<LoginUIForm>("LoginUIForm")
-      .Field("Bindings", [](LoginUIForm& f, const nlohmann::json& v, const pf::PrefabContext& ctx) {
-        return f.Bindings.Read(v, ctx);
-      });
+      .Field("Bindings", &LoginUIForm::Bindings);
 }
 
 std::shared_ptr<pf::NetworkChannel> LoginUIForm::NetworkChannel() {
@@ -272,24 +270,25 @@ void LoginUIForm::_halCyraLogin(std::function<void(int code)> callback) {
 void LoginUIForm::_postRequestAuth(const std::string& channel, std::string json, const std::string& account,
                                    bool bAutoLogin, AuthCallback callback) {
   // The account manager reports the start, posts with the service's header and time-out, logs
-  // the (redacted) reply and answers "" for a transport failure.
-  AccountManager::Instance()->PostRequestAuth(channel, std::move(json),
-                                              [callback, account, bAutoLogin](const std::string& text) {
-                                                if (callback) callback(bAutoLogin, account, text);
-                                              });
+  // the (redacted) reply under this step and answers "" for a transport failure.
+  AccountManager::Instance()->PostRequestAuth(
+      channel, std::move(json),
+      [callback, account, bAutoLogin](const std::string& text) {
+        if (callback) callback(bAutoLogin, account, text);
+      },
+      "[LoginUIForm._postRequestAuth]");
 }
 
 void LoginUIForm::_authorCallback(bool, const std::string& account, const std::string& text) {
   auto manager = AccountManager::Instance();
-  const std::string key = manager->OnAuthReply(account, text);
+  // The account manager reads the reply and logs it, and what it made of it, under this step.
+  const std::string key = manager->OnAuthReply(account, text, "[LoginUIForm._authorCallback]");
   if (key.empty()) {
     ShowServer();
     SetLoginNodes(true);
-    pf::Log::Debug("[LoginUIForm._authorCallback] Account auth success.");
     return;
   }
   if (TextFold::Trim(text).empty()) {
-    pf::Log::Error("[LoginUIForm._authorCallback] Author result error,result json is null or empty.");
     pf::Ref<LoginUIForm> self(this);
     ShowAuthDialog(key, [self](bool) {
       if (LoginUIForm* f = self.Get()) {
@@ -299,8 +298,6 @@ void LoginUIForm::_authorCallback(bool, const std::string& account, const std::s
     });
     return;
   }
-  // An unreadable reply is logged (redacted) by the account manager.
-  if (key == "login_window_verification_error_8") pf::Log::Error("[LoginUIForm._authorCallback] Auth result data is null.");
   ShowAuthDialog(key, nullptr);
 }
 
@@ -339,9 +336,11 @@ void LoginUIForm::OnBtn_SelectServer() {
 
 void LoginUIForm::_getServerList() {
   pf::Ref<LoginUIForm> self(this);
-  AccountManager::Instance()->RequestServerList([self](const std::string& text) {
-    if (LoginUIForm* f = self.Get()) f->_serverlistCallback(text);
-  });
+  AccountManager::Instance()->RequestServerList(
+      [self](const std::string& text) {
+        if (LoginUIForm* f = self.Get()) f->_serverlistCallback(text);
+      },
+      "[LoginUIForm._serverlistCallback]");
 }
 
 void LoginUIForm::_serverlistCallback(const std::string& text) {

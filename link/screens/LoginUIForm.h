@@ -39,14 +39,14 @@ class LoginUIForm : public pf::UIFormLogic {
   ButtonBindings Bindings;
 
   LoginUIForm() = default;
-  LoginUIForm(const LoginUIForm& other) : pf::UIFormLogic(other), Bindings(other.Bindings) {}
+  // Copies carry the registered fields only (ComponentFields).
+  LoginUIForm(const LoginUIForm&) = delete;
   static void RegisterType();
 
   void OnInit(const std::any& userData) override;
   void OnOpen(const std::any& userData) override;
   void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
   void OnClose(bool isShutdown, const std::any& userData) override;
-  void OnCloned(const pf::CloneMap& map) override { Bindings.Remap(map); }
 
   // Buttons.
   void OnBtn_LoginGame();

@@ -20,7 +20,6 @@ class GUILink;
 class RealNameAuthenticationUIForm : public pf::UIFormLogic {
  public:
   RealNameAuthenticationUIForm() = default;
-  RealNameAuthenticationUIForm(const RealNameAuthenticationUIForm& other) : pf::UIFormLogic(other) {}
   static void RegisterType();
 
   void OnInit(const std::any& userData) override;

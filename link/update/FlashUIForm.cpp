@@ -11,8 +11,6 @@
 
 namespace hm {
 
-FlashUIForm::FlashUIForm(const FlashUIForm& other) : pf::UIFormLogic(other), animationtime(other.animationtime) {}
-
 FlashUIForm::~FlashUIForm() {
   if (m_kTimer) m_kTimer->Cancel();
 }

@@ -18,7 +18,6 @@ class FlashUIForm : public pf::UIFormLogic {
   float animationtime = 2.0f;
 
   FlashUIForm() = default;
-  FlashUIForm(const FlashUIForm& other);
   ~FlashUIForm() override;
   static void RegisterType();
 

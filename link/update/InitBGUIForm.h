@@ -12,7 +12,6 @@ namespace hm {
 class InitBGUIForm : public pf::UIFormLogic {
  public:
   InitBGUIForm() = default;
-  InitBGUIForm(const InitBGUIForm& other) : pf::UIFormLogic(other) {}
   static void RegisterType();
 
   void OnInit(const std::any& userData) override;

@@ -50,11 +50,28 @@ const char* BuildModeName(pf::Build_Mode mode) {
   return "Small";
 }
 
+// Maps the text of "local_resource.json" onto its two members; a null member counts as
+// absent. Empty when it maps, else the reason (for the log line after the file's key).
+std::string ReadLocalResource(const std::string& text, std::string& version, std::vector<std::string>& localData) {
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (!doc.is_object()) return " is not a JSON object.";
+  if (auto it = doc.find("LocalVersion"); it != doc.end() && !it->is_null()) {
+    if (!it->is_string()) return ": LocalVersion is not a text.";
+    version = it->get<std::string>();
+  }
+  if (auto it = doc.find("LocalData"); it != doc.end() && !it->is_null()) {
+    if (!it->is_array()) return ": LocalData is not a list of texts.";
+    for (const auto& item : *it) {
+      if (!item.is_string()) return ": LocalData is not a list of texts.";
+      localData.push_back(item.get<std::string>());
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 UpdateTips::UpdateTips() = default;
-
-UpdateTips::UpdateTips(const UpdateTips& other) : pf::UIFormLogic(other) {}
 
 void UpdateTips::RegisterType() { pf::ComponentFields::Register<UpdateTips>("UpdateTips"); }
 
@@ -154,7 +171,7 @@ void UpdateTips::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     if (procedureUpdate != nullptr) procedureUpdate->EnterLaunch();
     return;
   }
-  if (cfg->LoadFailed() && !m_bRetryDialogOpen) OnTablesFailed();
+  if (cfg->RoundFailed() && !m_bRetryDialogOpen) OnTablesFailed();
 }
 
 void UpdateTips::OnTablesFailed() {
@@ -209,17 +226,11 @@ pf::Routine UpdateTips::GetData() {
     pf::Log::Error(pf::Cat("[UpdateTips.GetData] Cannot read ", key));
     co_return;
   }
-  nlohmann::json doc = nlohmann::json::parse(*body, nullptr, false);
-  if (!doc.is_object()) {
-    pf::Log::Error(pf::Cat("[UpdateTips.GetData] ", key, " is not a JSON object."));
-    co_return;
-  }
-  std::string version = doc.value("LocalVersion", std::string());
+  std::string version;
   std::vector<std::string> localData;
-  if (auto it = doc.find("LocalData"); it != doc.end() && it->is_array()) {
-    for (const auto& item : *it) {
-      if (item.is_string()) localData.push_back(item.get<std::string>());
-    }
+  if (std::string error = ReadLocalResource(*body, version, localData); !error.empty()) {
+    pf::Log::Error(pf::Cat("[UpdateTips.GetData] ", key, error));
+    co_return;
   }
   pf::Log::Info(version);
   if (auto* resource = pf::FindFirstObjectOfType<QueuedResourceComponent>(true)) {

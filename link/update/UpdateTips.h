@@ -34,8 +34,6 @@ class UpdateTips : public pf::UIFormLogic {
   std::function<void(float)> OnDownloadPercentHasChanged;
 
   UpdateTips();
-  // Template copies carry no run state.
-  UpdateTips(const UpdateTips& other);
   ~UpdateTips() override;
 
   // Makes "UpdateTips" a component type of prefabs.

@@ -1,6 +1,7 @@
 #include "platform/assets/ComponentFields.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "platform/core/Log.h"
@@ -9,40 +10,52 @@ namespace pf {
 namespace {
 
 using Json = nlohmann::json;
-using Table = std::map<std::string, ComponentFields::Setter, std::less<>>;
+using Setter = ComponentFields::Setter;
 
+struct Table {
+  std::map<std::string, ComponentFields::Entry, std::less<>> fields;  // by prefab key
+  std::vector<ComponentFields::Entry> copied;                         // copied-only members
+};
+using TablePtr = std::shared_ptr<const Table>;
+
+// Tables are replaced, never changed in place, so a reader keeps a consistent one without
+// holding the lock.
 struct Registry {
   std::mutex mutex;
-  std::map<std::string, Table, std::less<>> tables;
+  std::map<std::string, TablePtr, std::less<>> tables;
 };
 
 bool ReadVec3(const Json& v, Vec3& out);
 bool ReadQuat(const Json& v, Quat& out);
 
 // Built in: the fields of the plain Transform ("transform" in prefabs, inherited by subclasses).
-Table TransformFields() {
-  Table t;
-  t["position"] = [](Component& c, const Json& v, const PrefabContext&) {
+// They only load: a copied node carries its transform values itself.
+TablePtr TransformFields() {
+  auto t = std::make_shared<Table>();
+  auto add = [&t](const char* key, Setter read) {
+    t->fields[key] = ComponentFields::Entry{std::move(read), nullptr, nullptr};
+  };
+  add("position", [](Component& c, const Json& v, const PrefabContext&) {
     auto& tr = static_cast<Transform&>(c);
     Vec3 p = tr.localPosition();
     if (!ReadVec3(v, p)) return false;
     tr.SetLocalPosition(p);
     return true;
-  };
-  t["rotation"] = [](Component& c, const Json& v, const PrefabContext&) {
+  });
+  add("rotation", [](Component& c, const Json& v, const PrefabContext&) {
     auto& tr = static_cast<Transform&>(c);
     Quat q = tr.localRotation();
     if (!ReadQuat(v, q)) return false;
     tr.SetLocalRotation(q);
     return true;
-  };
-  t["scale"] = [](Component& c, const Json& v, const PrefabContext&) {
+  });
+  add("scale", [](Component& c, const Json& v, const PrefabContext&) {
     auto& tr = static_cast<Transform&>(c);
     Vec3 s = tr.localScale();
     if (!ReadVec3(v, s)) return false;
     tr.SetLocalScale(s);
     return true;
-  };
+  });
   return t;
 }
 
@@ -53,6 +66,21 @@ Registry& R() {
     return reg;
   }();
   return *r;
+}
+
+TablePtr Find(std::string_view type) {
+  std::lock_guard lock(R().mutex);
+  auto it = R().tables.find(type);
+  return it == R().tables.end() ? nullptr : it->second;
+}
+
+// Replaces the table of type by a changed copy. Caller holds the lock.
+template <typename F>
+void Change(const std::string& type, F&& change) {
+  TablePtr& slot = R().tables[type];
+  auto next = slot ? std::make_shared<Table>(*slot) : std::make_shared<Table>();
+  change(*next);
+  slot = std::move(next);
 }
 
 bool ReadVec3(const Json& v, Vec3& out) { return ComponentFields::Read(v, out); }
@@ -89,14 +117,37 @@ const char* const kRgba[] = {"r", "g", "b", "a"};
 
 }  // namespace
 
-void ComponentFields::Reset(std::string_view type) {
-  std::lock_guard lock(R().mutex);
-  R().tables[std::string(type)].clear();
+bool EnumNames::Index(const Json& v, int& out) const {
+  const int count = static_cast<int>(names_.size());
+  if (v.is_number_integer()) {
+    const int64_t i = v.get<int64_t>();
+    if (i < 0 || i >= count) return false;
+    out = static_cast<int>(i);
+    return true;
+  }
+  if (!v.is_string()) return false;
+  for (int i = 0; i < count; ++i) {
+    if (v.get_ref<const std::string&>() == names_[i]) {
+      out = i;
+      return true;
+    }
+  }
+  return false;
 }
 
-void ComponentFields::Add(const std::string& type, std::string name, Setter setter) {
+void ComponentFields::Reset(std::string_view type) {
   std::lock_guard lock(R().mutex);
-  R().tables[type].insert_or_assign(std::move(name), std::move(setter));
+  R().tables[std::string(type)] = std::make_shared<Table>();
+}
+
+void ComponentFields::Add(const std::string& type, std::string name, Entry entry) {
+  std::lock_guard lock(R().mutex);
+  Change(type, [&](Table& t) { t.fields.insert_or_assign(std::move(name), std::move(entry)); });
+}
+
+void ComponentFields::AddCopied(const std::string& type, Entry entry) {
+  std::lock_guard lock(R().mutex);
+  Change(type, [&](Table& t) { t.copied.push_back(std::move(entry)); });
 }
 
 void ComponentFields::CopyFields(std::string_view from, const std::string& to) {
@@ -106,35 +157,31 @@ void ComponentFields::CopyFields(std::string_view from, const std::string& to) {
     Log::Error(Cat("[ComponentFields.Inherit] No fields registered for ", from));
     return;
   }
-  Table copy = it->second;
-  Table& dest = R().tables[to];
-  for (auto& [name, setter] : copy) dest.insert_or_assign(name, std::move(setter));
+  TablePtr base = it->second;
+  Change(to, [&](Table& t) {
+    for (const auto& [name, entry] : base->fields) t.fields.insert_or_assign(name, entry);
+    t.copied.insert(t.copied.end(), base->copied.begin(), base->copied.end());
+  });
 }
 
-bool ComponentFields::Has(std::string_view type) {
-  std::lock_guard lock(R().mutex);
-  return R().tables.find(type) != R().tables.end();
-}
+bool ComponentFields::Has(std::string_view type) { return Find(type) != nullptr; }
 
 void ComponentFields::Apply(Component& c, std::string_view type, const Json& fields,
                             const PrefabContext& ctx) {
   if (!fields.is_object()) return;
-  Table table;
-  {
-    std::lock_guard lock(R().mutex);
-    auto it = R().tables.find(type);
-    if (it != R().tables.end()) table = it->second;
-  }
+  static const Table kEmpty;
+  TablePtr found = Find(type);
+  const Table& table = found ? *found : kEmpty;
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     if (it.key() == "type") continue;
-    auto f = table.find(it.key());
-    if (f == table.end()) {
+    auto f = table.fields.find(it.key());
+    if (f == table.fields.end()) {
       Log::Warning(Cat("[PrefabLoader] Unknown field '", it.key(), "' of ", type, " in ", ctx.source));
       continue;
     }
     bool ok = false;
     try {
-      ok = f->second(c, *it, ctx);
+      ok = f->second.read(c, *it, ctx);
     } catch (const std::exception&) {
       ok = false;
     }
@@ -143,6 +190,25 @@ void ComponentFields::Apply(Component& c, std::string_view type, const Json& fie
                        ctx.source, ": ", it->dump()));
     }
   }
+}
+
+void ComponentFields::CopyInto(std::string_view type, const Component& from, Component& to) {
+  to.SetName(from.name());
+  to.SetEnabled(from.enabled());
+  TablePtr table = Find(type);
+  if (!table) return;
+  for (const auto& [name, entry] : table->fields)
+    if (entry.copy) entry.copy(from, to);
+  for (const auto& entry : table->copied) entry.copy(from, to);
+}
+
+void ComponentFields::RemapInto(std::string_view type, Component& c, const CloneMap& map) {
+  TablePtr table = Find(type);
+  if (!table) return;
+  for (const auto& [name, entry] : table->fields)
+    if (entry.remap) entry.remap(c, map);
+  for (const auto& entry : table->copied)
+    if (entry.remap) entry.remap(c, map);
 }
 
 bool ComponentFields::Read(const Json& v, bool& out, const PrefabContext&) {

@@ -6,7 +6,6 @@
 // Nested canvases inherit the root's sorting order unless they override it.
 #include <vector>
 
-#include "platform/core/CloneMap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/engine/Camera.h"
@@ -47,7 +46,6 @@ class Canvas : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnCloned(const CloneMap& map) override { map.Remap(worldCamera); }
 };
 
 }  // namespace pf

@@ -30,34 +30,14 @@
 #include "platform/canvas/Toggle.h"
 #include "platform/canvas/ToggleGroup.h"
 #include "platform/canvas/VerticalLayoutGroup.h"
-#include "platform/engine/Camera.h"
+#include "platform/assets/ContentStore.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Texture2D.h"
 
 namespace pf {
 namespace {
 using Json = nlohmann::json;
-
-// An enumeration by value name (names in value order from 0) or by number.
-template <typename T, typename E>
-std::function<bool(T&, const Json&)> Enum(E T::*member, std::initializer_list<const char*> names) {
-  std::vector<const char*> list(names);
-  return [member, list](T& t, const Json& v) {
-    const int count = static_cast<int>(list.size());
-    if (v.is_number_integer()) {
-      const int i = v.get<int>();
-      if (i < 0 || i >= count) return false;
-      t.*member = static_cast<E>(i);
-      return true;
-    }
-    if (!v.is_string()) return false;
-    for (int i = 0; i < count; ++i) {
-      if (v.get_ref<const std::string&>() == list[i]) {
-        t.*member = static_cast<E>(i);
-        return true;
-      }
-    }
-    return false;
-  };
-}
 
 template <typename T, typename V>
 std::function<bool(T&, const Json&)> Via(void (T::*setter)(V)) {
@@ -93,30 +73,32 @@ bool ReadPadding(const Json& v, RectOffset& out) {
   return true;
 }
 
-void RegisterAll() {
-  Camera::RegisterType();
+}  // namespace
+
+void CanvasTypes::RegisterAll() {
+  EngineTypes::Register();
 
   ComponentFields::Register<RectTransform>("RectTransform")
       .Inherit("Transform")
-      .Field("anchorMin", Via(&RectTransform::SetAnchorMin))
-      .Field("anchorMax", Via(&RectTransform::SetAnchorMax))
-      .Field("pivot", Via(&RectTransform::SetPivot))
-      .Field("sizeDelta", Via(&RectTransform::SetSizeDelta))
+      .Field("anchorMin", &RectTransform::anchorMin_, Via(&RectTransform::SetAnchorMin))
+      .Field("anchorMax", &RectTransform::anchorMax_, Via(&RectTransform::SetAnchorMax))
+      .Field("pivot", &RectTransform::pivot_, Via(&RectTransform::SetPivot))
+      .Field("sizeDelta", &RectTransform::sizeDelta_, Via(&RectTransform::SetSizeDelta))
       .Field("anchoredPosition", Via(&RectTransform::SetAnchoredPosition));
   PrefabLoader::RegisterTransformKey("rect", "RectTransform");
 
   ComponentFields::Register<Canvas>("Canvas")
-      .Field("renderMode", Enum(&Canvas::renderMode, {"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"}))
+      .Field("renderMode", &Canvas::renderMode, EnumNames({"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"}))
       .Field("worldCamera", &Canvas::worldCamera)
       .Field("planeDistance", &Canvas::planeDistance)
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("overrideSorting", &Canvas::overrideSorting)
       .Field("scaleFactor", &Canvas::scaleFactor);
   ComponentFields::Register<CanvasScaler>("CanvasScaler")
-      .Field("uiScaleMode", Enum(&CanvasScaler::uiScaleMode, {"ConstantPixelSize", "ScaleWithScreenSize"}))
+      .Field("uiScaleMode", &CanvasScaler::uiScaleMode, EnumNames({"ConstantPixelSize", "ScaleWithScreenSize"}))
       .Field("scaleFactor", &CanvasScaler::scaleFactor)
       .Field("referenceResolution", &CanvasScaler::referenceResolution)
-      .Field("screenMatchMode", Enum(&CanvasScaler::screenMatchMode, {"MatchWidthOrHeight", "Expand", "Shrink"}))
+      .Field("screenMatchMode", &CanvasScaler::screenMatchMode, EnumNames({"MatchWidthOrHeight", "Expand", "Shrink"}))
       .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
       .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);
   ComponentFields::Register<CanvasGroup>("CanvasGroup")
@@ -134,61 +116,82 @@ void RegisterAll() {
 
   ComponentFields::Describe<Graphic>("Graphic")
       .Field("color", &Graphic::color)
-      .Field("raycastTarget", &Graphic::raycastTarget);
+      .Field("raycastTarget", &Graphic::raycastTarget)
+      .Copied(&Graphic::rendererAlpha)
+      .Field("material", &Graphic::material, [](Graphic& g, const Json& v) {
+        std::shared_ptr<Material> m;
+        if (v.is_string()) m = Material::Load(v.get<std::string>());
+        else if (v.is_object()) m = Material::FromJson(v, "prefab material");
+        else if (!v.is_null()) return false;
+        if (!v.is_null() && !m) return false;
+        g.material = std::move(m);
+        return true;
+      });
   ComponentFields::Register<Image>("Image")
       .Inherit("Graphic")
-      .Field("sprite", [](Image& i, const Json& v) {
+      .Field("sprite", &Image::spriteName_, [](Image& i, const Json& v) {
         if (!v.is_string()) return false;
         i.SetSprite(v.get<std::string>(), i.spriteSize());
         return true;
       })
-      .Field("spriteSize", [](Image& i, const Json& v) {
+      .Field("spriteSize", &Image::spriteSize_, [](Image& i, const Json& v) {
         Vec2 size;
         if (!ComponentFields::Read(v, size)) return false;
         i.SetSprite(i.spriteName(), size);
         return true;
       })
-      .Field("type", Enum(&Image::type, {"Simple", "Sliced", "Tiled", "Filled"}))
-      .Field("fillMethod", Enum(&Image::fillMethod, {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"}))
-      .Field("fillAmount", Via(&Image::SetFillAmount))
+      .Field("type", &Image::type, EnumNames({"Simple", "Sliced", "Tiled", "Filled"}))
+      .Field("fillMethod", &Image::fillMethod,
+             EnumNames({"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"}))
+      .Field("fillAmount", &Image::fillAmount_, Via(&Image::SetFillAmount))
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)
       .Field("preserveAspect", &Image::preserveAspect);
   ComponentFields::Register<RawImage>("RawImage")
       .Inherit("Graphic")
-      .Field("texture", [](RawImage& r, const Json& v) {
+      // A texture in the shared content store is loaded; another name is kept as a name.
+      .Copied(&RawImage::textureName_)
+      .Field("texture", &RawImage::texture_, [](RawImage& r, const Json& v) {
         if (!v.is_string()) return false;
-        r.SetTexture(v.get<std::string>(), r.textureSize());
+        const std::string& key = v.get_ref<const std::string&>();
+        if (ContentStore::IsValidKey(key) && ContentStore::Shared().Exists(key)) {
+          if (auto t = Texture2D::Load(key)) {
+            r.SetTexture(std::shared_ptr<Texture>(std::move(t)));
+            return true;
+          }
+        }
+        r.SetTexture(key, r.textureSize());
         return true;
       })
-      .Field("textureSize", [](RawImage& r, const Json& v) {
+      // The size of a texture named only; a loaded texture has its own.
+      .Field("textureSize", &RawImage::textureSize_, [](RawImage& r, const Json& v) {
         Vec2 size;
         if (!ComponentFields::Read(v, size)) return false;
-        r.SetTexture(r.textureName(), size);
+        if (!r.texture()) r.SetTexture(r.textureName(), size);
         return true;
       })
       .Field("uvRect", &RawImage::uvRect);
   ComponentFields::Register<Text>("Text")
       .Inherit("Graphic")
-      .Field("text", Via(&Text::SetText))
-      .Field("fontSize", Via(&Text::SetFontSize))
-      .Field("lineSpacing", Via(&Text::SetLineSpacing))
-      .Field("alignment", Enum(&Text::alignment, kAnchors))
-      .Field("horizontalOverflow", Enum(&Text::horizontalOverflow, {"Wrap", "Overflow"}))
-      .Field("verticalOverflow", Enum(&Text::verticalOverflow, {"Truncate", "Overflow"}))
+      .Field("text", &Text::text_, Via(&Text::SetText))
+      .Field("fontSize", &Text::fontSize_, Via(&Text::SetFontSize))
+      .Field("lineSpacing", &Text::lineSpacing_, Via(&Text::SetLineSpacing))
+      .Field("alignment", &Text::alignment, EnumNames(kAnchors))
+      .Field("horizontalOverflow", &Text::horizontalOverflow, EnumNames({"Wrap", "Overflow"}))
+      .Field("verticalOverflow", &Text::verticalOverflow, EnumNames({"Truncate", "Overflow"}))
       .Field("richText", &Text::richText);
 
   ComponentFields::Describe<Selectable>("Selectable")
       .Field("interactable", &Selectable::interactable)
-      .Field("transition", Enum(&Selectable::transition, {"None", "ColorTint", "SpriteSwap", "Animation"}))
+      .Field("transition", &Selectable::transition, EnumNames({"None", "ColorTint", "SpriteSwap", "Animation"}))
       .Field("targetGraphic", &Selectable::targetGraphic);
   ComponentFields::Register<Button>("Button").Inherit("Selectable");
   ComponentFields::Register<ToggleGroup>("ToggleGroup").Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
   ComponentFields::Register<Toggle>("Toggle")
       .Inherit("Selectable")
-      .Field("isOn", Via(&Toggle::SetIsOnWithoutNotify))
+      .Field("isOn", &Toggle::isOn_, Via(&Toggle::SetIsOnWithoutNotify))
       .Field("graphic", &Toggle::graphic)
-      .Field("group", [](Toggle& t, const Json& v, const PrefabContext& ctx) {
+      .Field("group", &Toggle::group_, [](Toggle& t, const Json& v, const PrefabContext& ctx) {
         Ref<ToggleGroup> g;
         if (!ComponentFields::Read(v, g, ctx)) return false;
         t.SetGroup(g.Get());
@@ -198,24 +201,24 @@ void RegisterAll() {
       .Inherit("Selectable")
       .Field("fillRect", &Slider::fillRect)
       .Field("handleRect", &Slider::handleRect)
-      .Field("direction", Enum(&Slider::direction, kDirections))
-      .Field("minValue", Via(&Slider::SetMinValue))
-      .Field("maxValue", Via(&Slider::SetMaxValue))
-      .Field("wholeNumbers", Via(&Slider::SetWholeNumbers))
-      .Field("value", Via(&Slider::SetValueWithoutNotify));
+      .Field("direction", &Slider::direction, EnumNames(kDirections))
+      .Field("minValue", &Slider::minValue_, Via(&Slider::SetMinValue))
+      .Field("maxValue", &Slider::maxValue_, Via(&Slider::SetMaxValue))
+      .Field("wholeNumbers", &Slider::wholeNumbers_, Via(&Slider::SetWholeNumbers))
+      .Field("value", &Slider::value_, Via(&Slider::SetValueWithoutNotify));
   ComponentFields::Register<Scrollbar>("Scrollbar")
       .Inherit("Selectable")
       .Field("handleRect", &Scrollbar::handleRect)
-      .Field("direction", Enum(&Scrollbar::direction, kDirections))
-      .Field("value", Via(&Scrollbar::SetValueWithoutNotify))
-      .Field("size", Via(&Scrollbar::SetSize))
-      .Field("numberOfSteps", Via(&Scrollbar::SetNumberOfSteps));
+      .Field("direction", &Scrollbar::direction, EnumNames(kDirections))
+      .Field("value", &Scrollbar::value_, Via(&Scrollbar::SetValueWithoutNotify))
+      .Field("size", &Scrollbar::size_, Via(&Scrollbar::SetSize))
+      .Field("numberOfSteps", &Scrollbar::numberOfSteps_, Via(&Scrollbar::SetNumberOfSteps));
   ComponentFields::Register<ScrollRect>("ScrollRect")
       .Field("content", &ScrollRect::content)
       .Field("viewport", &ScrollRect::viewport)
       .Field("horizontal", &ScrollRect::horizontal)
       .Field("vertical", &ScrollRect::vertical)
-      .Field("movementType", Enum(&ScrollRect::movementType, {"Unrestricted", "Elastic", "Clamped"}))
+      .Field("movementType", &ScrollRect::movementType, EnumNames({"Unrestricted", "Elastic", "Clamped"}))
       .Field("elasticity", &ScrollRect::elasticity)
       .Field("inertia", &ScrollRect::inertia)
       .Field("decelerationRate", &ScrollRect::decelerationRate)
@@ -224,10 +227,10 @@ void RegisterAll() {
       .Field("verticalScrollbar", &ScrollRect::verticalScrollbar);
   ComponentFields::Register<InputField>("InputField")
       .Inherit("Selectable")
-      .Field("text", Via(&InputField::SetTextWithoutNotify))
+      .Field("text", &InputField::text_, Via(&InputField::SetTextWithoutNotify))
       .Field("characterLimit", &InputField::characterLimit)
-      .Field("contentType", Enum(&InputField::contentType, {"Standard", "Password"}))
-      .Field("lineType", Enum(&InputField::lineType, {"SingleLine", "MultiLineNewline"}))
+      .Field("contentType", &InputField::contentType, EnumNames({"Standard", "Password"}))
+      .Field("lineType", &InputField::lineType, EnumNames({"SingleLine", "MultiLineNewline"}))
       .Field("readOnly", &InputField::readOnly)
       .Field("textComponent", &InputField::textComponent)
       .Field("placeholder", &InputField::placeholder);
@@ -242,8 +245,9 @@ void RegisterAll() {
       .Field("flexibleHeight", &LayoutElement::flexibleHeightValue)
       .Field("layoutPriority", &LayoutElement::priority);
   ComponentFields::Describe<LayoutGroup>("LayoutGroup")
-      .Field("padding", [](LayoutGroup& g, const Json& v) { return ReadPadding(v, g.padding); })
-      .Field("childAlignment", Enum(&LayoutGroup::childAlignment, kAnchors));
+      .Field("padding", &LayoutGroup::padding,
+             [](RectOffset& padding, const Json& v) { return ReadPadding(v, padding); })
+      .Field("childAlignment", &LayoutGroup::childAlignment, EnumNames(kAnchors));
   ComponentFields::Describe<HorizontalOrVerticalLayoutGroup>("HorizontalOrVerticalLayoutGroup")
       .Inherit("LayoutGroup")
       .Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
@@ -255,22 +259,22 @@ void RegisterAll() {
   ComponentFields::Register<VerticalLayoutGroup>("VerticalLayoutGroup").Inherit("HorizontalOrVerticalLayoutGroup");
   ComponentFields::Register<GridLayoutGroup>("GridLayoutGroup")
       .Inherit("LayoutGroup")
-      .Field("startCorner", Enum(&GridLayoutGroup::startCorner, {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"}))
-      .Field("startAxis", Enum(&GridLayoutGroup::startAxis, {"Horizontal", "Vertical"}))
+      .Field("startCorner", &GridLayoutGroup::startCorner,
+             EnumNames({"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"}))
+      .Field("startAxis", &GridLayoutGroup::startAxis, EnumNames({"Horizontal", "Vertical"}))
       .Field("cellSize", &GridLayoutGroup::cellSize)
       .Field("spacing", &GridLayoutGroup::spacing)
-      .Field("constraint", Enum(&GridLayoutGroup::constraint, {"Flexible", "FixedColumnCount", "FixedRowCount"}))
+      .Field("constraint", &GridLayoutGroup::constraint, EnumNames({"Flexible", "FixedColumnCount", "FixedRowCount"}))
       .Field("constraintCount", &GridLayoutGroup::constraintCount);
   ComponentFields::Register<ContentSizeFitter>("ContentSizeFitter")
-      .Field("horizontalFit", Enum(&ContentSizeFitter::horizontalFit, {"Unconstrained", "MinSize", "PreferredSize"}))
-      .Field("verticalFit", Enum(&ContentSizeFitter::verticalFit, {"Unconstrained", "MinSize", "PreferredSize"}));
+      .Field("horizontalFit", &ContentSizeFitter::horizontalFit,
+             EnumNames({"Unconstrained", "MinSize", "PreferredSize"}))
+      .Field("verticalFit", &ContentSizeFitter::verticalFit, EnumNames({"Unconstrained", "MinSize", "PreferredSize"}));
 }
-
-}  // namespace
 
 void CanvasTypes::Register() {
   static std::once_flag once;
-  std::call_once(once, RegisterAll);
+  std::call_once(once, &CanvasTypes::RegisterAll);
 }
 
 }  // namespace pf

@@ -11,6 +11,9 @@ namespace pf {
 class CanvasTypes {
  public:
   static void Register();
+
+ private:
+  static void RegisterAll();
 };
 
 }  // namespace pf

@@ -20,9 +20,6 @@ class EventSystem : public Component {
   static constexpr int kMousePointerId = -1;
   static constexpr double kDoubleClickTime = 0.3;
 
-  EventSystem() = default;
-  EventSystem(const EventSystem& other)
-      : Component(other), pixelDragThreshold(other.pixelDragThreshold), sendNavigationEvents(other.sendNavigationEvents) {}
 
   static EventSystem* current();
 

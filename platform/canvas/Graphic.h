@@ -2,6 +2,7 @@
 // Base of everything a canvas draws (images, texts): colour, the renderer's alpha, and
 // whether touches may hit it.
 #include <functional>
+#include <memory>
 
 #include "platform/canvas/UIEvent.h"
 #include "platform/core/Component.h"
@@ -11,18 +12,18 @@ namespace pf {
 
 class Camera;
 class Canvas;
+class Material;
 class RectTransform;
 
 class Graphic : public Component {
  public:
-  Graphic() = default;
-  Graphic(const Graphic& other) : Component(other), color(other.color), raycastTarget(other.raycastTarget),
-                                  rendererAlpha(other.rendererAlpha) {}
 
   Color color = Color::white();
   bool raycastTarget = true;
   // The canvas renderer's own alpha (toggles fade their check mark with it).
   float rendererAlpha = 1.0f;
+  // The material it draws with (shared); null for the canvas's default material.
+  std::shared_ptr<Material> material;
 
   RectTransform* rectTransform() const;
   // The nearest enabled canvas at or above the node.

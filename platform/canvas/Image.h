@@ -34,6 +34,7 @@ class Image : public Graphic, public ILayoutElement {
   float preferredHeight() const override { return hasSprite() ? spriteSize_.y : 0; }
 
  private:
+  friend class CanvasTypes;  // registers the private fields
   std::string spriteName_;
   Vec2 spriteSize_;
   float fillAmount_ = 1.0f;

@@ -133,10 +133,4 @@ void InputField::OnDisable() {
   Selectable::OnDisable();
 }
 
-void InputField::OnCloned(const CloneMap& map) {
-  Selectable::OnCloned(map);
-  map.Remap(textComponent);
-  map.Remap(placeholder);
-}
-
 }  // namespace pf

@@ -19,11 +19,6 @@ class InputField : public Selectable, public IUpdateSelectedHandler, public IPoi
   enum class ContentType { Standard = 0, Password = 1 };
   enum class LineType { SingleLine = 0, MultiLineNewline = 1 };
 
-  InputField() = default;
-  InputField(const InputField& other)
-      : Selectable(other), textComponent(other.textComponent), placeholder(other.placeholder),
-        contentType(other.contentType), lineType(other.lineType), characterLimit(other.characterLimit),
-        readOnly(other.readOnly), text_(other.text_) {}
 
   Ref<Text> textComponent;
   Ref<Graphic> placeholder;
@@ -49,9 +44,9 @@ class InputField : public Selectable, public IUpdateSelectedHandler, public IPoi
   void OnSubmit(BaseEventData& eventData) override;
   void OnEnable() override { UpdateLabel(); }
   void OnDisable() override;
-  void OnCloned(const CloneMap& map) override;
 
  private:
+  friend class CanvasTypes;  // registers the private fields
   void Assign(std::string text, bool notify);
   void UpdateLabel();
 

@@ -18,8 +18,6 @@ struct RectOffset {
 
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutGroup {
  public:
-  LayoutGroup() = default;
-  LayoutGroup(const LayoutGroup& other) : Component(other), padding(other.padding), childAlignment(other.childAlignment) {}
 
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;

@@ -54,6 +54,7 @@ class RectTransform : public Transform {
   Rect parentRect() const;
 
  private:
+  friend class CanvasTypes;  // registers the private fields
   template <typename F>
   void Change(F&& mutate);
   Vec2 AnchorReference(const Rect& parent) const;

@@ -259,11 +259,4 @@ void ScrollRect::OnDisable() {
   velocity_ = Vec2::zero();
 }
 
-void ScrollRect::OnCloned(const CloneMap& map) {
-  map.Remap(content);
-  map.Remap(viewport);
-  map.Remap(horizontalScrollbar);
-  map.Remap(verticalScrollbar);
-}
-
 }  // namespace pf

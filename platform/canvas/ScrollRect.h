@@ -7,7 +7,6 @@
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Scrollbar.h"
 #include "platform/canvas/UIEvent.h"
-#include "platform/core/CloneMap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -22,12 +21,6 @@ class ScrollRect : public Component,
  public:
   enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
-  ScrollRect() = default;
-  ScrollRect(const ScrollRect& other)
-      : Component(other), content(other.content), viewport(other.viewport), horizontal(other.horizontal),
-        vertical(other.vertical), movementType(other.movementType), elasticity(other.elasticity),
-        inertia(other.inertia), decelerationRate(other.decelerationRate), scrollSensitivity(other.scrollSensitivity),
-        horizontalScrollbar(other.horizontalScrollbar), verticalScrollbar(other.verticalScrollbar) {}
 
   Ref<RectTransform> content;
   Ref<RectTransform> viewport;  // its own rectangle when empty
@@ -62,7 +55,6 @@ class ScrollRect : public Component,
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;
-  void OnCloned(const CloneMap& map) override;
 
  private:
   struct Box {

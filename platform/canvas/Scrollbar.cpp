@@ -91,9 +91,4 @@ void Scrollbar::OnDrag(PointerEventData& eventData) {
   SetValue(reversed() ? 1 - t : t);
 }
 
-void Scrollbar::OnCloned(const CloneMap& map) {
-  Selectable::OnCloned(map);
-  map.Remap(handleRect);
-}
-
 }  // namespace pf

@@ -12,10 +12,6 @@ class Scrollbar : public Selectable, public IInitializePotentialDragHandler, pub
  public:
   enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
-  Scrollbar() = default;
-  Scrollbar(const Scrollbar& other)
-      : Selectable(other), handleRect(other.handleRect), direction(other.direction), value_(other.value_),
-        size_(other.size_), numberOfSteps_(other.numberOfSteps_) {}
 
   Ref<RectTransform> handleRect;
   Direction direction = Direction::LeftToRight;
@@ -33,12 +29,12 @@ class Scrollbar : public Selectable, public IInitializePotentialDragHandler, pub
   void OnInitializePotentialDrag(PointerEventData& eventData) override;
   void OnBeginDrag(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
-  void OnCloned(const CloneMap& map) override;
   void OnEnable() override { UpdateVisuals(); }
 
   void UpdateVisuals();
 
  private:
+  friend class CanvasTypes;  // registers the private fields
   void Set(float v, bool sendCallback);
   float Snap(float v) const;
   int axis() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1; }

@@ -4,7 +4,6 @@
 // interactable widget selects it in the event system.
 #include "platform/canvas/EventHandlers.h"
 #include "platform/canvas/Graphic.h"
-#include "platform/core/CloneMap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -21,10 +20,6 @@ class Selectable : public Component,
   enum class Transition { None = 0, ColorTint = 1, SpriteSwap = 2, Animation = 3 };
   enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
-  Selectable() = default;
-  Selectable(const Selectable& other)
-      : Component(other), interactable(other.interactable), transition(other.transition),
-        targetGraphic(other.targetGraphic) {}
 
   bool interactable = true;
   Transition transition = Transition::ColorTint;
@@ -48,7 +43,6 @@ class Selectable : public Component,
   void OnDeselect(BaseEventData& eventData) override;
 
   void OnDisable() override;
-  void OnCloned(const CloneMap& map) override { map.Remap(targetGraphic); }
 
  private:
   bool pointerInside_ = false;

@@ -103,10 +103,4 @@ void Slider::OnDrag(PointerEventData& eventData) {
   UpdateDrag(eventData);
 }
 
-void Slider::OnCloned(const CloneMap& map) {
-  Selectable::OnCloned(map);
-  map.Remap(fillRect);
-  map.Remap(handleRect);
-}
-
 }  // namespace pf

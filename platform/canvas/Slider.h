@@ -12,11 +12,6 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
  public:
   enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
-  Slider() = default;
-  Slider(const Slider& other)
-      : Selectable(other), fillRect(other.fillRect), handleRect(other.handleRect), direction(other.direction),
-        minValue_(other.minValue_), maxValue_(other.maxValue_), wholeNumbers_(other.wholeNumbers_),
-        value_(other.value_) {}
 
   Ref<RectTransform> fillRect;
   Ref<RectTransform> handleRect;
@@ -39,12 +34,12 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
   void OnPointerDown(PointerEventData& eventData) override;
   void OnInitializePotentialDrag(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
-  void OnCloned(const CloneMap& map) override;
   void OnEnable() override { UpdateVisuals(); }
 
   void UpdateVisuals();
 
  private:
+  friend class CanvasTypes;  // registers the private fields
   void Set(float v, bool sendCallback);
   float ClampValue(float v) const;
   void UpdateDrag(const PointerEventData& eventData);

@@ -42,6 +42,7 @@ class Text : public Graphic, public ILayoutElement {
   float preferredHeight() const override;
 
  private:
+  friend class CanvasTypes;  // registers the private fields
   std::string text_;
   int fontSize_ = 14;
   float lineSpacing_ = 1.0f;

@@ -63,10 +63,4 @@ void Toggle::OnDestroy() {
   if (ToggleGroup* g = group_.Get()) g->UnregisterToggle(this);
 }
 
-void Toggle::OnCloned(const CloneMap& map) {
-  Selectable::OnCloned(map);
-  map.Remap(graphic);
-  map.Remap(group_);
-}
-
 }  // namespace pf

@@ -10,8 +10,6 @@ class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
-  Toggle() = default;
-  Toggle(const Toggle& other) : Selectable(other), graphic(other.graphic), group_(other.group_), isOn_(other.isOn_) {}
 
   Ref<Graphic> graphic;
   UIEvent<bool> onValueChanged;
@@ -28,9 +26,9 @@ class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHan
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-  void OnCloned(const CloneMap& map) override;
 
  private:
+  friend class CanvasTypes;  // registers the private fields
   void Set(bool on, bool sendCallback);
   void InternalToggle();
   void PlayEffect();

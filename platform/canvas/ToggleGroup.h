@@ -11,8 +11,6 @@ class Toggle;
 
 class ToggleGroup : public Component {
  public:
-  ToggleGroup() = default;
-  ToggleGroup(const ToggleGroup& other) : Component(other), allowSwitchOff(other.allowSwitchOff) {}
 
   bool allowSwitchOff = false;
 

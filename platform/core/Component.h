@@ -40,8 +40,9 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
-  // After Instantiate copied this component: point Refs that named objects of the original
-  // tree at their copies (map.Remap(field)). Called before Awake of the copy.
+  // After Instantiate copied this component and re-targeted its registered fields: point
+  // other Refs that named objects of the original tree at their copies (map.Remap(field)).
+  // Called before Awake of the copy.
   virtual void OnCloned(const CloneMap& map) { (void)map; }
 
  private:

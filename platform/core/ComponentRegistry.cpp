@@ -12,7 +12,8 @@ namespace {
 struct Entry {
   std::string name;
   ComponentRegistry::Factory factory;
-  ComponentRegistry::Copier copier = nullptr;
+  ComponentRegistry::Copier copier;
+  ComponentRegistry::Remapper remapper;
 };
 
 struct Registry {
@@ -28,7 +29,8 @@ Registry& Reg() {
 
 }  // namespace
 
-void ComponentRegistry::Add(std::string_view name, std::type_index type, Factory factory, Copier copier) {
+void ComponentRegistry::Add(std::string_view name, std::type_index type, Factory factory, Copier copier,
+                            Remapper remapper) {
   Registry& r = Reg();
   std::lock_guard lock(r.mutex);
   auto it = r.byName.find(name);
@@ -41,14 +43,15 @@ void ComponentRegistry::Add(std::string_view name, std::type_index type, Factory
   Entry& e = r.byType[type];
   e.name = std::string(name);
   e.factory = std::move(factory);
-  e.copier = copier;
+  e.copier = std::move(copier);
+  e.remapper = std::move(remapper);
 }
 
 void ComponentRegistry::AddCopier(std::type_index type, Copier copier) {
   Registry& r = Reg();
   std::lock_guard lock(r.mutex);
   Entry& e = r.byType[type];
-  if (!e.copier) e.copier = copier;
+  if (!e.copier) e.copier = std::move(copier);
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
@@ -73,7 +76,7 @@ bool ComponentRegistry::IsRegistered(std::string_view name) {
 }
 
 std::unique_ptr<Component> ComponentRegistry::Copy(const Component& c) {
-  Copier copier = nullptr;
+  Copier copier;
   {
     Registry& r = Reg();
     std::lock_guard lock(r.mutex);
@@ -85,6 +88,17 @@ std::unique_ptr<Component> ComponentRegistry::Copy(const Component& c) {
     return nullptr;
   }
   return copier(c);
+}
+
+void ComponentRegistry::Remap(Component& c, const CloneMap& map) {
+  Remapper remapper;
+  {
+    Registry& r = Reg();
+    std::lock_guard lock(r.mutex);
+    auto it = r.byType.find(typeid(c));
+    if (it != r.byType.end()) remapper = it->second.remapper;
+  }
+  if (remapper) remapper(c, map);
 }
 
 std::string ComponentRegistry::NameOf(std::type_index type) {

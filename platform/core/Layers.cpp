@@ -3,6 +3,8 @@
 #include <array>
 #include <mutex>
 
+#include "platform/core/Log.h"
+
 namespace pf {
 namespace {
 
@@ -51,11 +53,19 @@ bool Layers::SetName(int layer, std::string_view name) {
   return true;
 }
 
+int Layers::MaskOf(int layer) {
+  if (layer < 0 || layer > 31) {
+    Log::Warning(Cat("[Layers.MaskOf] Layer ", layer, " is outside 0 to 31."));
+    return 0;
+  }
+  return static_cast<int>(1u << layer);
+}
+
 int Layers::GetMask(std::initializer_list<std::string_view> names) {
   int mask = 0;
   for (auto n : names) {
     int l = NameToLayer(n);
-    if (l >= 0) mask |= 1 << l;
+    if (l >= 0) mask |= MaskOf(l);
   }
   return mask;
 }

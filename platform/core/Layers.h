@@ -20,6 +20,8 @@ class Layers {
   static std::string LayerToName(int layer);
   // Names a layer 0..31 (empty name clears it); false for an out-of-range layer.
   static bool SetName(int layer, std::string_view name);
+  // The bit of one layer; 0 with a warning for a layer outside 0..31.
+  static int MaskOf(int layer);
   // Bit mask of the named layers (unknown names are skipped).
   static int GetMask(std::initializer_list<std::string_view> names);
   // Back to the built-in names.

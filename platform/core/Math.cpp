@@ -109,6 +109,28 @@ Vec3 Vec3::LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 Vec3 Vec3::MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
   return MoveTowardsOf(current, target, maxDelta);
 }
+Vec3 Vec3::Slerp(Vec3 a, Vec3 b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vec3 Vec3::SlerpUnclamped(Vec3 a, Vec3 b, float t) {
+  const float la = a.magnitude(), lb = b.magnitude();
+  const float length = la + (lb - la) * t;
+  constexpr float kTiny = 1e-12f;
+  if (la < kTiny && lb < kTiny) return zero();
+  if (la < kTiny) return b * (length / lb);
+  if (lb < kTiny) return a * (length / la);
+  const Vec3 from = a / la, to = b / lb;
+  const float d = Mathf::Clamp(Dot(from, to), -1.0f, 1.0f);
+  if (d > 0.9995f) return LerpUnclamped(from, to, t).normalized() * length;
+  Vec3 axis = Cross(from, to);
+  if (axis.sqrMagnitude() < 1e-12f) {
+    // Opposite: any axis perpendicular to from.
+    axis = Cross(from, std::fabs(from.x) < 0.9f ? right() : up());
+  }
+  axis = axis.normalized();
+  const float theta = std::acos(d) * t;
+  // Rodrigues rotation of from about axis (perpendicular to it) by theta.
+  const Vec3 dir = from * std::cos(theta) + Cross(axis, from) * std::sin(theta);
+  return dir.normalized() * length;
+}
 Vec3 Vec3::Project(Vec3 v, Vec3 onNormal) {
   float sq = onNormal.sqrMagnitude();
   if (sq < Mathf::Epsilon) return zero();

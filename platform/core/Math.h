@@ -112,6 +112,11 @@ struct Vec3 {
   static Vec3 Lerp(Vec3 a, Vec3 b, float t);
   static Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t);
   static Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta);
+  // Vectors from the origin: the direction turns along the arc from a's to b's and the length
+  // changes linearly. A zero vector takes the other's direction; opposite vectors turn about
+  // an axis perpendicular to a. t clamped to [0, 1].
+  static Vec3 Slerp(Vec3 a, Vec3 b, float t);
+  static Vec3 SlerpUnclamped(Vec3 a, Vec3 b, float t);
   static Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   static Vec3 Min(Vec3 a, Vec3 b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)}; }
   static Vec3 Max(Vec3 a, Vec3 b) { return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)}; }

@@ -428,7 +428,10 @@ Node* Instantiate(const Node& original, Node* parent, CloneMap& map) {
     for (auto& c : n->components_) copied.push_back(c.get());
     for (auto& ch : n->children_) stack.push_back(ch.get());
   }
-  for (Component* c : copied) c->OnCloned(map);
+  for (Component* c : copied) {
+    ComponentRegistry::Remap(*c, map);
+    c->OnCloned(map);
+  }
 
   Node* raw = copy.get();
   if (parent) {

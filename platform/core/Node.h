@@ -158,9 +158,10 @@ class Node : public Object {
   bool activeInHierarchy_ = false;
 };
 
-// Deep copy of original (components copied, Refs inside the tree re-targeted through
-// Component::OnCloned) under parent, or as a root of the active scene. The copy's name gets
-// "(Clone)". Local position/rotation/scale are kept relative to the new parent.
+// Deep copy of original (components copied, Refs inside the tree re-targeted through the
+// type's registered fields and Component::OnCloned) under parent, or as a root of the active
+// scene. The copy's name gets "(Clone)". Local position/rotation/scale are kept relative to
+// the new parent.
 Node* Instantiate(const Node& original, Node* parent = nullptr);
 // The same, filling map with original -> copy for every node and component copied.
 Node* Instantiate(const Node& original, Node* parent, CloneMap& map);

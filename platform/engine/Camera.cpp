@@ -15,18 +15,6 @@ std::vector<Camera*>& Enabled() {
 }
 }  // namespace
 
-Camera::Camera(const Camera& other)
-    : Component(other),
-      fieldOfView(other.fieldOfView),
-      nearClipPlane(other.nearClipPlane),
-      farClipPlane(other.farClipPlane),
-      orthographic(other.orthographic),
-      orthographicSize(other.orthographicSize),
-      depth(other.depth),
-      cullingMask(other.cullingMask),
-      rect(other.rect),
-      aspect_(other.aspect_) {}
-
 void Camera::RegisterType() {
   ComponentFields::Register<Camera>("Camera")
       .Field("fieldOfView", &Camera::fieldOfView)
@@ -36,7 +24,8 @@ void Camera::RegisterType() {
       .Field("orthographicSize", &Camera::orthographicSize)
       .Field("depth", &Camera::depth)
       .Field("cullingMask", &Camera::cullingMask)
-      .Field("rect", &Camera::rect);
+      .Field("rect", &Camera::rect)
+      .Copied(&Camera::aspect_);
 }
 
 Camera* Camera::main() {

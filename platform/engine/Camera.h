@@ -12,9 +12,6 @@ namespace pf {
 
 class Camera : public Component {
  public:
-  Camera() = default;
-  Camera(const Camera& other);
-
   // Prefab type "Camera" and its fields.
   static void RegisterType();
 

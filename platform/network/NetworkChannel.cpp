@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 
 #include "platform/core/Log.h"
@@ -40,7 +41,51 @@ std::string ErrnoText(int err) {
   return std::string(strerror_r(err, buf, sizeof buf));
 }
 
+// Frames are gathered up to this many bytes before a write.
+constexpr size_t kSendBatch = 65536;
+
 }  // namespace
+
+// One host lookup, shared by the worker that waits for it and the thread that runs it; the
+// worker may stop waiting (a stop or the connect budget) and leave the lookup to finish alone.
+struct NetworkChannel::Lookup {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool done = false;
+  bool cancelled = false;
+  Resolution result;
+
+  void Cancel() {
+    {
+      std::lock_guard lock(mutex);
+      cancelled = true;
+    }
+    changed.notify_all();
+  }
+};
+
+NetworkChannel::Resolution NetworkChannel::ResolveHost(const std::string& host, int port) {
+  Resolution out;
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_protocol = IPPROTO_TCP;
+  addrinfo* list = nullptr;
+  const std::string service = std::to_string(port);
+  const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
+  if (rc != 0) {
+    out.socketError = rc == EAI_AGAIN ? SocketError::TryAgain : SocketError::HostNotFound;
+    out.message = Cat("Can not resolve host '", host, "': ", gai_strerror(rc));
+    return out;
+  }
+  std::unique_ptr<addrinfo, void (*)(addrinfo*)> guard(list, ::freeaddrinfo);
+  for (addrinfo* ai = list; ai != nullptr; ai = ai->ai_next) {
+    if (ai->ai_family != AF_INET && ai->ai_family != AF_INET6) continue;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(ai->ai_addr);
+    out.addresses.push_back({ai->ai_family, std::vector<uint8_t>(bytes, bytes + ai->ai_addrlen)});
+  }
+  return out;
+}
 
 const char* NetworkErrorCodeName(NetworkErrorCode code) {
   switch (code) {
@@ -134,10 +179,16 @@ void NetworkChannel::Connect(const std::string& host, int port) {
     m_HeartBeatElapseSeconds = 0;
     m_MissHeartBeatCount = 0;
   }
+  if (::pipe2(m_WakeFd, O_CLOEXEC | O_NONBLOCK) != 0) {
+    const int err = errno;
+    m_WakeFd[0] = m_WakeFd[1] = -1;
+    RaiseError(NetworkErrorCode::SocketError, SocketError::FromErrno(err), ErrnoText(err));
+    return;
+  }
   m_Stop = false;
   m_HasSocket = true;
   ++m_Generation;
-  m_Worker = std::thread(&NetworkChannel::WorkerMain, this, host, port, m_ConnectTimeout);
+  m_Worker = std::thread(&NetworkChannel::WorkerMain, this, host, port, m_ConnectTimeout, m_Resolver);
 }
 
 void NetworkChannel::StopWorker() {
@@ -145,12 +196,23 @@ void NetworkChannel::StopWorker() {
     std::lock_guard lock(m_FdMutex);
     m_Stop = true;
     if (m_Fd >= 0) ::shutdown(m_Fd, SHUT_RDWR);
+    if (m_Lookup) m_Lookup->Cancel();
+    if (m_WakeFd[1] >= 0) {
+      const uint8_t byte = 1;
+      [[maybe_unused]] const ssize_t n = ::write(m_WakeFd[1], &byte, 1);
+    }
   }
+  // The worker now returns promptly: a lookup is not waited for, a connect wakes on the pipe
+  // and a read on the shut-down socket.
   if (m_Worker.joinable()) m_Worker.join();
   std::lock_guard lock(m_FdMutex);
   if (m_Fd >= 0) {
     ::close(m_Fd);
     m_Fd = -1;
+  }
+  for (int& fd : m_WakeFd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
   }
 }
 
@@ -164,6 +226,8 @@ void NetworkChannel::Close() {
     std::lock_guard lock(m_SendMutex);
     m_SendQueue.clear();
   }
+  m_SendStream.clear();
+  m_SendOffset = 0;
   {
     std::lock_guard lock(m_ReceiveMutex);
     m_PendingEvents.clear();
@@ -247,29 +311,38 @@ void NetworkChannel::Update(float /*elapseSeconds*/, float realElapseSeconds) {
 }
 
 void NetworkChannel::ProcessSend() {
-  std::deque<std::shared_ptr<Packet>> queue;
-  {
-    std::lock_guard lock(m_SendMutex);
-    queue.swap(m_SendQueue);
-  }
-  for (auto& packet : queue) {
-    m_SendStream.clear();
-    if (!m_Helper || !m_Helper->Serialize(*packet, m_SendStream)) {
-      RaiseError(NetworkErrorCode::SerializeError, 0, "Serialized packet failure.");
+  for (;;) {
+    if (m_SendOffset >= m_SendStream.size()) {
+      // All written: frame the next queued packets, a batch at a time.
+      m_SendStream.clear();
+      m_SendOffset = 0;
+      while (m_SendStream.size() < kSendBatch) {
+        std::shared_ptr<Packet> packet;
+        {
+          std::lock_guard lock(m_SendMutex);
+          if (m_SendQueue.empty()) break;
+          packet = std::move(m_SendQueue.front());
+          m_SendQueue.pop_front();
+        }
+        const size_t before = m_SendStream.size();
+        if (!m_Helper || !m_Helper->Serialize(*packet, m_SendStream)) {
+          m_SendStream.resize(before);
+          RaiseError(NetworkErrorCode::SerializeError, 0, "Serialized packet failure.");
+          return;
+        }
+      }
+      if (m_SendStream.empty()) return;
+    }
+    const ssize_t n = ::send(m_Fd, m_SendStream.data() + m_SendOffset, m_SendStream.size() - m_SendOffset,
+                             MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return;  // the socket is full: the rest waits
+      const int err = errno;
+      RaiseError(NetworkErrorCode::SendError, SocketError::FromErrno(err), ErrnoText(err));
       return;
     }
-    size_t done = 0;
-    while (done < m_SendStream.size()) {
-      const ssize_t n = ::send(m_Fd, m_SendStream.data() + done, m_SendStream.size() - done,
-                               MSG_NOSIGNAL);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        const int err = errno;
-        RaiseError(NetworkErrorCode::SendError, SocketError::FromErrno(err), ErrnoText(err));
-        return;
-      }
-      done += static_cast<size_t>(n);
-    }
+    m_SendOffset += static_cast<size_t>(n);
   }
 }
 
@@ -322,12 +395,55 @@ void NetworkChannel::Post(Event e) {
   m_PendingEvents.push_back(std::move(e));
 }
 
-void NetworkChannel::WorkerMain(std::string host, int port, float timeout) {
-  if (!ConnectSocket(host, port, timeout)) return;
+void NetworkChannel::WorkerMain(std::string host, int port, float timeout, Resolver resolver) {
+  if (!ConnectSocket(host, port, timeout, resolver)) return;
   ReceiveLoop();
 }
 
-bool NetworkChannel::ConnectSocket(const std::string& host, int port, float timeout) {
+bool NetworkChannel::Resolve(const std::string& host, int port, std::chrono::steady_clock::time_point deadline,
+                             const Resolver& resolver, Resolution& out) {
+  auto lookup = std::make_shared<Lookup>();
+  {
+    std::lock_guard lock(m_FdMutex);
+    if (m_Stop) return false;
+    m_Lookup = lookup;
+  }
+  struct Withdraw {
+    NetworkChannel* self;
+    ~Withdraw() {
+      std::lock_guard lock(self->m_FdMutex);
+      self->m_Lookup.reset();
+    }
+  } withdraw{this};
+  try {
+    // Holds only the lookup and copies: it may outlive this channel.
+    std::thread([lookup, resolver, host, port] {
+      Resolution r = resolver ? resolver(host, port) : ResolveHost(host, port);
+      {
+        std::lock_guard lock(lookup->mutex);
+        lookup->result = std::move(r);
+        lookup->done = true;
+      }
+      lookup->changed.notify_all();
+    }).detach();
+  } catch (const std::system_error& e) {
+    out.socketError = SocketError::OtherError;
+    out.message = Cat("Can not resolve host '", host, "': ", e.what());
+    return true;
+  }
+  std::unique_lock lock(lookup->mutex);
+  lookup->changed.wait_until(lock, deadline, [&] { return lookup->done || lookup->cancelled; });
+  if (lookup->cancelled) return false;
+  if (!lookup->done) {
+    out.socketError = SocketError::TimedOut;
+    out.message = Cat("Can not resolve host '", host, "': timed out.");
+    return true;
+  }
+  out = std::move(lookup->result);
+  return true;
+}
+
+bool NetworkChannel::ConnectSocket(const std::string& host, int port, float timeout, const Resolver& resolver) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<float>(timeout));
@@ -342,24 +458,21 @@ bool NetworkChannel::ConnectSocket(const std::string& host, int port, float time
     return false;
   };
 
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_protocol = IPPROTO_TCP;
-  addrinfo* list = nullptr;
-  const std::string service = std::to_string(port);
-  const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
-  if (rc != 0) {
-    const int code = rc == EAI_AGAIN ? SocketError::TryAgain : SocketError::HostNotFound;
-    return fail(code, Cat("Can not resolve host '", host, "': ", gai_strerror(rc)));
-  }
-  std::unique_ptr<addrinfo, void (*)(addrinfo*)> guard(list, ::freeaddrinfo);
+  Resolution resolved;
+  if (!Resolve(host, port, deadline, resolver, resolved)) return false;
+  if (m_Stop) return false;
+  if (resolved.socketError != 0) return fail(resolved.socketError, std::move(resolved.message));
 
   int lastError = ECONNREFUSED;
-  for (addrinfo* ai = list; ai != nullptr; ai = ai->ai_next) {
+  for (const Resolution::Address& address : resolved.addresses) {
     if (m_Stop) return false;
-    if (ai->ai_family != AF_INET && ai->ai_family != AF_INET6) continue;
-    const int fd = ::socket(ai->ai_family, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (address.family != AF_INET && address.family != AF_INET6) continue;
+    if (address.bytes.empty() || address.bytes.size() > sizeof(sockaddr_storage)) continue;
+    sockaddr_storage target{};
+    std::memcpy(&target, address.bytes.data(), address.bytes.size());
+    if (target.ss_family != address.family) continue;
+    const auto targetLength = static_cast<socklen_t>(address.bytes.size());
+    const int fd = ::socket(address.family, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
     if (fd < 0) {
       lastError = errno;
       continue;
@@ -379,20 +492,22 @@ bool NetworkChannel::ConnectSocket(const std::string& host, int port, float time
     const int flags = ::fcntl(fd, F_GETFL, 0);
     ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     int err = 0;
-    if (::connect(fd, ai->ai_addr, ai->ai_addrlen) != 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&target), targetLength) != 0) {
       err = errno;
       if (err == EINPROGRESS) {
         err = ETIMEDOUT;
         while (!m_Stop) {
           const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
           if (left.count() <= 0) break;
-          pollfd p{fd, POLLOUT, 0};
-          const int pr = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), 50)));
+          // The wake pipe ends the wait at once on a stop.
+          pollfd p[2] = {{fd, POLLOUT, 0}, {m_WakeFd[0], POLLIN, 0}};
+          const int pr = ::poll(p, 2, static_cast<int>(std::min<int64_t>(left.count(), 1000)));
           if (pr < 0 && errno != EINTR) {
             err = errno;
             break;
           }
-          if (pr > 0) {
+          if (pr > 0 && p[1].revents != 0) break;
+          if (pr > 0 && p[0].revents != 0) {
             socklen_t len = sizeof err;
             ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
             break;

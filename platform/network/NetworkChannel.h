@@ -1,8 +1,11 @@
 #pragma once
 // One TCP channel: connect (host names resolved off the main thread, with a time budget),
-// a locked send queue framed in Update, one receive thread that reads header then body and
-// decodes through the helper, heartbeat state, and the channel events.
+// a locked send queue framed in Update and written without blocking, one receive thread that
+// reads header then body and decodes through the helper, heartbeat state, and the channel
+// events. Close never waits for a host lookup: a lookup still running finishes on its own
+// thread and its answer is dropped.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -33,6 +36,22 @@ class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
   // Called on the main thread for every channel event.
   using EventSink = std::function<void(NetworkChannel&, const Event&)>;
 
+  // The answer of a host lookup: addresses (each a sockaddr of its family) or a socket error
+  // code with a message.
+  struct Resolution {
+    struct Address {
+      int family = 0;
+      std::vector<uint8_t> bytes;
+    };
+    std::vector<Address> addresses;
+    int socketError = 0;
+    std::string message;
+  };
+  // Runs on a thread of its own, which may outlive the channel: it must not refer to it.
+  using Resolver = std::function<Resolution(const std::string& host, int port)>;
+  // The system lookup (getaddrinfo), thread-safe.
+  static Resolution ResolveHost(const std::string& host, int port);
+
   static constexpr float kDefaultHeartBeatInterval = 5.0f;
   static constexpr float kDefaultConnectTimeout = 15.0f;
 
@@ -58,7 +77,10 @@ class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
   int SendBufferSize() const { return m_SendBufferSize; }
   void SetSendBufferSize(int size) { m_SendBufferSize = size; }
   float ConnectTimeout() const { return m_ConnectTimeout; }
+  // The budget of a connect, host lookup included.
   void SetConnectTimeout(float seconds) { m_ConnectTimeout = seconds; }
+  // The host lookup of later connects (empty: ResolveHost).
+  void SetResolver(Resolver resolver) { m_Resolver = std::move(resolver); }
 
   float HeartBeatInterval() const;
   void SetHeartBeatInterval(float seconds);
@@ -74,7 +96,8 @@ class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
   // Closes any current connection, then connects to an address or host name.
   void Connect(const std::string& host, int port);
   void Close();
-  // Queues a packet; it is framed and written in the next Update.
+  // Queues a packet; it is framed and written in the next Update. What the socket does not
+  // take at once stays queued, in order, for the following updates.
   void Send(std::shared_ptr<Packet> packet);
 
   // Main thread, once per frame: raises pending events, writes queued packets,
@@ -87,9 +110,13 @@ class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
   void ProcessSend();
   void ProcessReceive();
   void ProcessHeartBeat(float realElapseSeconds);
+  struct Lookup;
   void StopWorker();
-  void WorkerMain(std::string host, int port, float timeout);
-  bool ConnectSocket(const std::string& host, int port, float timeout);
+  void WorkerMain(std::string host, int port, float timeout, Resolver resolver);
+  bool ConnectSocket(const std::string& host, int port, float timeout, const Resolver& resolver);
+  // Waits for the lookup until the deadline or a stop; false (with the event posted) on failure.
+  bool Resolve(const std::string& host, int port, std::chrono::steady_clock::time_point deadline,
+               const Resolver& resolver, Resolution& out);
   void ReceiveLoop();
   void Post(Event e);
   // Reads exactly `size` bytes; 1 done, 0 orderly close, -1 error (errno kept), -2 stopped.
@@ -115,14 +142,20 @@ class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
 
   std::mutex m_SendMutex;
   std::deque<std::shared_ptr<Packet>> m_SendQueue;
+  // Framed bytes not yet taken by the socket, from m_SendOffset on (main thread only).
   std::vector<uint8_t> m_SendStream;
+  size_t m_SendOffset = 0;
+  Resolver m_Resolver;
 
   std::vector<std::shared_ptr<IPacketHandler>> m_Handlers;
 
   // Worker (connect + receive) state. Only the main thread closes the socket, after the
-  // worker has been joined; the worker publishes and withdraws it under m_FdMutex.
+  // worker has been joined; the worker publishes and withdraws it, and its lookup, under
+  // m_FdMutex. A stop wakes the worker through m_WakeFd and the lookup's signal.
   std::mutex m_FdMutex;
   int m_Fd = -1;
+  int m_WakeFd[2] = {-1, -1};
+  std::shared_ptr<Lookup> m_Lookup;
   std::atomic<bool> m_Stop{false};
   std::thread m_Worker;
   uint64_t m_Generation = 0;

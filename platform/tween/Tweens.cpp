@@ -48,23 +48,28 @@ Tween* Shortcut(C* target, const char* who, T (*get)(C&), void (*set)(C&, T), T 
   return t;
 }
 
-Tween* Rotation(Transform* target, const char* who, bool local, Vec3 endEuler, float duration) {
+// A rotation tween; `end` is worked out when the tween starts, from the target then.
+Tween* Rotation(Transform* target, const char* who, bool local, std::function<Quat(const Transform&)> endOf,
+                float duration) {
   if (!target) {
     Log::Error(Cat("[Tweens.", who, "] No target"));
     return nullptr;
   }
   Ref<Transform> ref(target);
   auto start = std::make_shared<Quat>();
-  const Quat end = Quat::Euler(endEuler);
+  auto endAt = std::make_shared<Quat>();
   auto t = std::make_unique<Tweener>(
       duration, Tweens::kDefaultEase,
-      [ref, start, local] {
-        if (Transform* tr = ref.Get()) *start = local ? tr->localRotation() : tr->rotation();
+      [ref, start, endAt, local, endOf] {
+        if (Transform* tr = ref.Get()) {
+          *start = local ? tr->localRotation() : tr->rotation();
+          *endAt = endOf(*tr);
+        }
       },
-      [ref, start, end, local](float f) {
+      [ref, start, endAt, local](float f) {
         Transform* tr = ref.Get();
         if (!tr) return;
-        const Quat q = Quat::SlerpUnclamped(*start, end, f).normalized();
+        const Quat q = Quat::SlerpUnclamped(*start, *endAt, f).normalized();
         if (local) {
           tr->SetLocalRotation(q);
         } else {
@@ -114,11 +119,23 @@ Tween* Tweens::Scale(Transform* target, Vec3 end, float duration) {
 Tween* Tweens::Scale(Transform* target, float end, float duration) { return Scale(target, Vec3(end, end, end), duration); }
 
 Tween* Tweens::Rotate(Transform* target, Vec3 endEuler, float duration) {
-  return Rotation(target, "Rotate", false, endEuler, duration);
+  const Quat end = Quat::Euler(endEuler);
+  return Rotation(target, "Rotate", false, [end](const Transform&) { return end; }, duration);
 }
 
 Tween* Tweens::LocalRotate(Transform* target, Vec3 endEuler, float duration) {
-  return Rotation(target, "LocalRotate", true, endEuler, duration);
+  const Quat end = Quat::Euler(endEuler);
+  return Rotation(target, "LocalRotate", true, [end](const Transform&) { return end; }, duration);
+}
+
+Tween* Tweens::LookAt(Transform* target, Vec3 towards, float duration, Vec3 up) {
+  return Rotation(
+      target, "LookAt", false,
+      [towards, up](const Transform& t) {
+        const Vec3 d = towards - t.position();
+        return d.sqrMagnitude() < 1e-12f ? t.rotation() : Quat::LookRotation(d, up);
+      },
+      duration);
 }
 
 Tween* Tweens::Fade(CanvasGroup* target, float end, float duration) {

@@ -36,6 +36,10 @@ class Tweens {
   // To the rotation of the Euler angles, the short way round.
   static Tween* Rotate(Transform* target, Vec3 endEuler, float duration);
   static Tween* LocalRotate(Transform* target, Vec3 endEuler, float duration);
+  // To the rotation that looks from the target's position at the start towards `towards`
+  // (forward at the point, up as close to `up` as possible), the short way round. A point at
+  // the target's own position leaves the rotation as it is.
+  static Tween* LookAt(Transform* target, Vec3 towards, float duration, Vec3 up = Vec3::up());
   static Tween* Fade(CanvasGroup* target, float endAlpha, float duration);
   static Tween* Fade(Graphic* target, float endAlpha, float duration);
   static Tween* ColorTo(Graphic* target, Color endValue, float duration);

@@ -1,14 +1,10 @@
 #include "ui/link/GUILink.h"
 
 #include "platform/assets/ComponentFields.h"
-#include "platform/core/CloneMap.h"
 #include "platform/core/Log.h"
 #include "ui/link/UILinkLuaExport.h"
 
 namespace hm {
-
-GUILink::GUILink(const GUILink& other)
-    : pf::Component(other), Links(other.Links), HashID(other.HashID), Root(other.Root), Show(other.Show) {}
 
 void GUILink::DoInitIfDont() {
   if (inited_) return;
@@ -54,21 +50,13 @@ void GUILink::OnDestroy() {
   HashMap.clear();
 }
 
-void GUILink::OnCloned(const pf::CloneMap& map) {
-  map.Remap(Root);
-  for (auto& e : Links) {
-    map.Remap(e.LinkObj);
-    map.Remap(e.Root);
-    e.component.Reset();
-  }
-}
-
 void GUILink::RegisterType() {
   pf::ComponentFields::Register<GUILink>("GUILink")
       .Field("HashID", &GUILink::HashID)
       .Field("Show", &GUILink::Show)
       .Field("Root", &GUILink::Root)
-      .Field("Links", [](GUILink& link, const nlohmann::json& v, const pf::PrefabContext& ctx) {
+      .Field("Links", &GUILink::Links, [](std::vector<UILink>& out, const nlohmann::json& v,
+                                          const pf::PrefabContext& ctx) {
         if (!v.is_array()) return false;
         std::vector<UILink> links;
         for (const auto& item : v) {
@@ -82,7 +70,7 @@ void GUILink::RegisterType() {
             pf::Log::Warning(pf::Cat("[GUILink] No node for link ", e.Name, " in ", ctx.source));
           links.push_back(std::move(e));
         }
-        link.Links = std::move(links);
+        out = std::move(links);
         return true;
       });
   UILinkLuaExport::Install();

@@ -16,9 +16,6 @@ namespace hm {
 
 class GUILink : public pf::Component {
  public:
-  GUILink() = default;
-  GUILink(const GUILink& other);
-
   std::vector<UILink> Links;
   int HashID = 0;
   pf::Ref<pf::Node> Root;
@@ -36,7 +33,6 @@ class GUILink : public pf::Component {
 
   void Awake() override { DoInitIfDont(); }
   void OnDestroy() override;
-  void OnCloned(const pf::CloneMap& map) override;
 
   // Prefab fields: "Links": [{"Name", "Tips", "LinkObj": path, "HashID"}], "HashID", "Show".
   // Also installs the Lua exports of this library.

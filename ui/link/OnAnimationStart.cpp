@@ -1,11 +1,19 @@
 #include "ui/link/OnAnimationStart.h"
 
 #include "foundation/entry/GameEntry.h"
+#include "platform/assets/ComponentFields.h"
 #include "platform/core/Log.h"
 #include "platform/lua/LuaStack.h"
 #include "ui/lua/LuaHost.h"
 
 namespace hm {
+
+void OnAnimationStart::RegisterType() {
+  pf::ComponentFields::Register<OnAnimationStart>("OnAnimationStart")
+      .Field("InvokeEventName", &OnAnimationStart::InvokeEventName);
+}
+
+void OnAnimationStart::OnStateEnter(pf::Animator&, const pf::AnimatorStateInfo&, int) { Broadcast(InvokeEventName); }
 
 void OnAnimationStart::Broadcast(const std::string& name) {
   if (name.empty()) return;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/assets/ComponentFields.h"
-#include "platform/core/CloneMap.h"
 #include "platform/core/Log.h"
 #include "platform/lua/LuaStack.h"
 
@@ -91,10 +90,6 @@ void UIEventForward::OnDestroy() {
   }
   m_LuaEvents.clear();
   m_TraceList.clear();
-}
-
-void UIEventForward::OnCloned(const pf::CloneMap& map) {
-  for (auto& r : m_TraceList) map.Remap(r);
 }
 
 void UIEventForward::RegisterType() {

@@ -34,10 +34,6 @@ class UIEventForward : public pf::Component,
                        public pf::ISubmitHandler,
                        public pf::IUpdateSelectedHandler {
  public:
-  UIEventForward() = default;
-  UIEventForward(const UIEventForward& other)
-      : pf::Component(other), simulateCancelOnDestroy(other.simulateCancelOnDestroy) {}
-
   // One listener per kind name ("IPointerClickHandler", ...), replacing an earlier one.
   void SetListener(const std::string& evetType, pf::LuaFunction callback);
   void StartTrace(pf::Node* node);
@@ -62,7 +58,6 @@ class UIEventForward : public pf::Component,
   void OnSubmit(pf::BaseEventData& d) override;
   void OnUpdateSelected(pf::BaseEventData& d) override;
   void OnDestroy() override;
-  void OnCloned(const pf::CloneMap& map) override;
 
   static void RegisterType();
 

@@ -3,6 +3,7 @@
 // fetched through it.
 #include <string>
 
+#include "platform/core/CloneMap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
@@ -16,6 +17,13 @@ struct UILink {
   pf::Ref<pf::Component> component;
   pf::Ref<pf::Node> Root;
   int HashID = 0;
+
+  // In a copied tree the nodes follow the copy; the cache starts empty.
+  void Remap(const pf::CloneMap& map) {
+    map.Remap(LinkObj);
+    map.Remap(Root);
+    component.Reset();
+  }
 };
 
 }  // namespace hm

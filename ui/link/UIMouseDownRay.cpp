@@ -3,7 +3,6 @@
 #include "foundation/entry/GameEntry.h"
 #include "platform/assets/ComponentFields.h"
 #include "platform/canvas/EventSystem.h"
-#include "platform/core/CloneMap.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/engine/Input.h"
@@ -60,10 +59,6 @@ void UIMouseDownRay::Update() {
               pf::LuaLiteral::Integer(node()->GetInstanceID()), ")"),
       "chunkName");
   if (r.failed()) pf::Log::Error(pf::Cat("[UIMouseDownRay] ", r.error));
-}
-
-void UIMouseDownRay::OnCloned(const pf::CloneMap& map) {
-  for (auto& g : ignoreList) map.Remap(g);
 }
 
 void UIMouseDownRay::RegisterType() {

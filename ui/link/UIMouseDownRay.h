@@ -13,16 +13,12 @@ namespace hm {
 
 class UIMouseDownRay : public pf::Component {
  public:
-  UIMouseDownRay() = default;
-  UIMouseDownRay(const UIMouseDownRay& other) : pf::Component(other), ignoreList(other.ignoreList) {}
-
   // Replaces the list with the graphics at keys 1..n; a missing or empty table changes
   // nothing; a graphic that is no ray-cast target is logged and left out.
   void SetIgnoreList(const pf::LuaTable& table);
   void SetIgnoreList(const std::vector<pf::Graphic*>& graphics);
 
   void Update() override;
-  void OnCloned(const pf::CloneMap& map) override;
   static void RegisterType();
 
   std::vector<pf::Ref<pf::Graphic>> ignoreList;

@@ -9,16 +9,6 @@
 
 namespace hm {
 
-LuaBaseExport::LuaBaseExport(const LuaBaseExport& other)
-    : pf::Component(other),
-      m_bUseMVC(other.m_bUseMVC),
-      m_kLuaView(other.m_kLuaView),
-      m_kLuaModel(other.m_kLuaModel),
-      m_kLuaCtrl(other.m_kLuaCtrl),
-      m_b3DUI(other.m_b3DUI),
-      m_bNestingView(other.m_bNestingView),
-      m_k3DSceneAssetPathList(other.m_k3DSceneAssetPathList) {}
-
 std::string LuaBaseExport::Trim(std::string_view originPath) {
   std::string s(originPath);
   std::replace(s.begin(), s.end(), '\\', '/');

@@ -16,9 +16,6 @@ namespace hm {
 
 class LuaBaseExport : public pf::Component {
  public:
-  LuaBaseExport() = default;
-  LuaBaseExport(const LuaBaseExport& other);
-
   bool m_bUseMVC = false;
   std::string m_kLuaView;
   std::string m_kLuaModel;

@@ -109,16 +109,6 @@ void LuaNodeExport::Pop(const pf::LuaTable& self) {
     if (!e.m_LuaVariableName.empty()) self.Set(e.m_LuaVariableName, pf::LuaValue());
 }
 
-void LuaNodeExport::OnCloned(const pf::CloneMap& map) {
-  for (auto& e : m_kComponentExportList) map.Remap(e.m_Component);
-  for (auto& e : m_kAutoComponentsExportList) {
-    map.Remap(e.m_Parent);
-    for (auto& c : e.m_Components) map.Remap(c);
-  }
-  for (auto& e : m_kManualComponentsExportList)
-    for (auto& c : e.m_Components) map.Remap(c);
-}
-
 namespace {
 
 using Json = nlohmann::json;
@@ -171,8 +161,8 @@ void LuaNodeExport::RegisterType() {
   using Self = LuaNodeExport;
   pf::ComponentFields::Register<Self>("LuaNodeExport")
       .Inherit("LuaBaseExport")
-      .Field("m_kLuaDataExportList",
-             [](Self& s, const Json& v) {
+      .Field("m_kLuaDataExportList", &Self::m_kLuaDataExportList,
+             [](std::vector<LuaExportData>& out, const Json& v) {
                if (!v.is_array()) return false;
                std::vector<LuaExportData> list;
                for (const auto& o : v) {
@@ -183,11 +173,11 @@ void LuaNodeExport::RegisterType() {
                    return false;
                  list.push_back(std::move(e));
                }
-               s.m_kLuaDataExportList = std::move(list);
+               out = std::move(list);
                return true;
              })
-      .Field("m_kComponentExportList",
-             [](Self& s, const Json& v, const pf::PrefabContext& ctx) {
+      .Field("m_kComponentExportList", &Self::m_kComponentExportList,
+             [](std::vector<ComponentExportData>& out, const Json& v, const pf::PrefabContext& ctx) {
                if (!v.is_array()) return false;
                std::vector<ComponentExportData> list;
                for (const auto& o : v) {
@@ -198,11 +188,11 @@ void LuaNodeExport::RegisterType() {
                    return false;
                  list.push_back(std::move(e));
                }
-               s.m_kComponentExportList = std::move(list);
+               out = std::move(list);
                return true;
              })
-      .Field("m_kAutoComponentsExportList",
-             [](Self& s, const Json& v, const pf::PrefabContext& ctx) {
+      .Field("m_kAutoComponentsExportList", &Self::m_kAutoComponentsExportList,
+             [](std::vector<AutoFindComponentsExportData>& out, const Json& v, const pf::PrefabContext& ctx) {
                if (!v.is_array()) return false;
                std::vector<AutoFindComponentsExportData> list;
                for (const auto& o : v) {
@@ -213,21 +203,22 @@ void LuaNodeExport::RegisterType() {
                  if (!ReadComponents(o, e.m_TypeName, e.m_Components, ctx)) return false;
                  list.push_back(std::move(e));
                }
-               s.m_kAutoComponentsExportList = std::move(list);
+               out = std::move(list);
                return true;
              })
-      .Field("m_kManualComponentsExportList", [](Self& s, const Json& v, const pf::PrefabContext& ctx) {
-        if (!v.is_array()) return false;
-        std::vector<ManualComponentsExportData> list;
-        for (const auto& o : v) {
-          ManualComponentsExportData e;
-          if (!ReadBase(o, e)) return false;
-          if (!ReadComponents(o, Text(o, "m_TypeName"), e.m_Components, ctx)) return false;
-          list.push_back(std::move(e));
-        }
-        s.m_kManualComponentsExportList = std::move(list);
-        return true;
-      });
+      .Field("m_kManualComponentsExportList", &Self::m_kManualComponentsExportList,
+             [](std::vector<ManualComponentsExportData>& out, const Json& v, const pf::PrefabContext& ctx) {
+               if (!v.is_array()) return false;
+               std::vector<ManualComponentsExportData> list;
+               for (const auto& o : v) {
+                 ManualComponentsExportData e;
+                 if (!ReadBase(o, e)) return false;
+                 if (!ReadComponents(o, Text(o, "m_TypeName"), e.m_Components, ctx)) return false;
+                 list.push_back(std::move(e));
+               }
+               out = std::move(list);
+               return true;
+             });
 }
 
 }  // namespace hm

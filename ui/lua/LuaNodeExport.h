@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/CloneMap.h"
 #include "platform/core/Component.h"
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
@@ -27,23 +28,26 @@ struct LuaExportData : ExportBase {
 struct ComponentExportData : ExportBase {
   std::string m_TypeName;
   pf::Ref<pf::Component> m_Component;
+  void Remap(const pf::CloneMap& map) { map.Remap(m_Component); }
 };
 
 struct AutoFindComponentsExportData : ExportBase {
   pf::Ref<pf::Node> m_Parent;
   std::string m_TypeName;
   std::vector<pf::Ref<pf::Component>> m_Components;
+  void Remap(const pf::CloneMap& map) {
+    map.Remap(m_Parent);
+    map.RemapAll(m_Components);
+  }
 };
 
 struct ManualComponentsExportData : ExportBase {
   std::vector<pf::Ref<pf::Component>> m_Components;
+  void Remap(const pf::CloneMap& map) { map.RemapAll(m_Components); }
 };
 
 class LuaNodeExport : public LuaBaseExport {
  public:
-  LuaNodeExport() = default;
-  LuaNodeExport(const LuaNodeExport& other) = default;
-
   std::vector<LuaExportData> m_kLuaDataExportList;
   std::vector<ComponentExportData> m_kComponentExportList;
   std::vector<ManualComponentsExportData> m_kManualComponentsExportList;
@@ -51,7 +55,6 @@ class LuaNodeExport : public LuaBaseExport {
 
   void Push(const pf::LuaTable& self) override;
   void Pop(const pf::LuaTable& self) override;
-  void OnCloned(const pf::CloneMap& map) override;
 
   // Prefab fields: the base's, plus the four lists; a component is {"m_TypeName", "m_Component":
   // node path} and component lists give node paths under the entry's type.

@@ -12,6 +12,7 @@
 
 #include "foundation/config/CampConfig.h"
 #include "foundation/config/GameConfigComponent.h"
+#include "foundation/config/ItemConfig.h"
 #include "foundation/config/SpecialProps.h"
 #include "foundation/config/Spells.h"
 #include "foundation/config/TeamConfig.h"
@@ -288,7 +289,7 @@ TEST_F(GameConfigTest, RowVariantsKeysDuplicatesAndBadRows) {
   EXPECT_EQ(cfg->GetConfigs<SpecialProps>("special_props"), nullptr);
 }
 
-TEST_F(GameConfigTest, FailedTableIsRecordedAndKeepsIsInitFalseUntilARetrySucceeds) {
+TEST_F(GameConfigTest, AFailedTableIsRecordedAndDoesNotHoldIsInit) {
   struct Case {
     const char* name;
     std::optional<std::string> text;  // none: the asset cannot be loaded
@@ -318,16 +319,58 @@ TEST_F(GameConfigTest, FailedTableIsRecordedAndKeepsIsInitFalseUntilARetrySuccee
     config->LoadConfigs();
     local.Run(5, 0.02f);
     EXPECT_FALSE(config->IsPending("items"));
-    EXPECT_FALSE(config->IsInit());
+    EXPECT_TRUE(config->IsInit());
     EXPECT_TRUE(config->LoadFailed());
+    EXPECT_FALSE(config->RoundFailed());
     EXPECT_EQ(config->FailedViews(), std::vector<std::string>{"items"});
     EXPECT_TRUE(caseLog.HasPrefix(c.logPrefix));
+    EXPECT_EQ(config->GetConfigs<ItemConfig>("items"), nullptr);  // absent: getters answer null
     EXPECT_NE(config->GetConfigs<TilesConfig>("tiles"), nullptr);  // the others are in
 
     assets.texts[LocalName("items")] = ReadSample("items");
     config->LoadConfigs();
     local.Run(5, 0.02f);
     EXPECT_TRUE(config->IsInit());
+    EXPECT_FALSE(config->LoadFailed());
+  }
+}
+
+// Only a round that ends with no typed table stored leaves IsInit false for good; a new round
+// can mend it.
+TEST_F(GameConfigTest, ARoundWithNoTypedTableFailsUntilARetryLoadsOne) {
+  const std::vector<std::string> untyped = {"heroes", "stepless_map", "parameters", "buffs"};
+  struct Case {
+    const char* name;
+    bool untypedLoad;  // the hero, step, parameter and buff tables still load
+  } cases[] = {{"every table fails", false}, {"every typed table fails", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pf::World local;
+    local.clock().UseSteppedSources();
+    LogCapture caseLog;
+    FakeAssets assets;
+    if (c.untypedLoad) {
+      for (const std::string& view : untyped) assets.texts[LocalName(view)] = ReadSample(view);
+    }
+    assets.hold = true;
+    pf::Node* n = pf::Node::Create("Services");
+    n->AddComponent<pf::BaseComponent>()->ApplySetting("OnlineDB", "false");
+    auto* config = n->AddComponent<GameConfigComponent>();
+    config->SetTextAssetLoader(assets.Loader());
+    config->LoadConfigs();
+    EXPECT_FALSE(config->RoundFailed());  // loads still pending
+    assets.Deliver();
+    EXPECT_FALSE(config->IsInit());
+    EXPECT_TRUE(config->RoundFailed());
+    EXPECT_EQ(config->FailedViews().size(), c.untypedLoad ? 21u : 25u);
+    EXPECT_EQ(config->GetHeroConfig(1001).id, c.untypedLoad ? 1001 : 0);
+
+    assets.AddSamples();
+    config->LoadConfigs();
+    EXPECT_FALSE(config->RoundFailed());
+    assets.Deliver();
+    EXPECT_TRUE(config->IsInit());
+    EXPECT_FALSE(config->RoundFailed());
     EXPECT_FALSE(config->LoadFailed());
   }
 }
@@ -492,7 +535,8 @@ TEST_F(GameConfigOnlineTest, FailedViewAndTimeOutAreRecorded) {
   Make(true)->SetRequestTimeout(300ms);
   cfg->LoadConfigs();
   ASSERT_TRUE(StepUntil([&] { return cfg->FailedViews().size() == 2 && !cfg->IsPending("tiles"); }));
-  EXPECT_FALSE(cfg->IsInit());
+  EXPECT_TRUE(cfg->IsInit());  // the two failed tables stay absent
+  EXPECT_FALSE(cfg->RoundFailed());
   EXPECT_TRUE(log.Has("Load cfg error:HTTP 500"));
   EXPECT_EQ(cfg->GetConfigs<TilesConfig>("tiles"), nullptr);
   EXPECT_NE(cfg->GetConfigs<TeamConfig>("teams"), nullptr);

@@ -195,6 +195,7 @@ TEST_F(EntityExtensionTest, AnimationEffectsShowOnlyNamesInTheTable) {
 }
 
 TEST_F(EntityExtensionTest, AnimationEffectRootsFollowACopiedTemplate) {
+  AnimatorComponents::RegisterType();  // its field list drives the copy
   pf::Node* model = pf::Node::Create("Model");
   pf::Node* hand = pf::Node::Create("Hand", model);
   auto* animator = model->AddComponent<AnimatorComponents>();

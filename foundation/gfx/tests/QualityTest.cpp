@@ -14,6 +14,8 @@
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
 #include "platform/engine/DeviceInfo.h"
+#include "platform/engine/QualitySettings.h"
+#include "platform/engine/RenderPipeline.h"
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/EventComponent.h"
 #include "platform/framework/EventSubscription.h"
@@ -37,6 +39,16 @@ class QualityTest : public ServicesFixture {
     PlayerHooksInstaller::Install();
     pf::Prefs::DeleteAll();
     pf::DeviceInfo::SetOverrides(Device(3000, 512, 2));
+    // Four engine levels, each with pipeline settings whose renderer has a blur pass.
+    std::vector<pf::QualitySettings::Level> engineLevels;
+    for (const char* name : {"Low", "Medium", "High", "Ultra"}) {
+      auto settings = std::make_shared<pf::ForwardPipelineAsset>(name);
+      auto renderer = std::make_shared<pf::RendererData>(name);
+      renderer->rendererFeatures.push_back(std::make_unique<pf::KawaseBlurFeature>());
+      settings->rendererDataList().push_back(renderer);
+      engineLevels.push_back({name, settings});
+    }
+    pf::QualitySettings::SetLevels(std::move(engineLevels));
     pf::Node* services = pf::Node::Create("Services");
     base = services->AddComponent<pf::BaseComponent>();
     event = services->AddComponent<pf::EventComponent>();
@@ -53,6 +65,7 @@ class QualityTest : public ServicesFixture {
     pf::DeviceInfo::ClearOverrides();
     pf::Prefs::DeleteAll();
     PlayerHooksInstaller::Uninstall();
+    pf::QualitySettings::Reset();
   }
   void Drain() { worldPtr->Step(0.02f); }
 
@@ -124,9 +137,12 @@ TEST_F(QualityTest, InitAppliesTheDeviceDefaultAndSetStoresTheChoice) {
   EXPECT_EQ(levels, std::vector<int>{1});
   levels.clear();
 
+  EXPECT_EQ(pf::QualitySettings::GetQualityLevel(), 0);
   quality->SetQualityLevel(3);
   EXPECT_EQ(base->FrameRate(), 60);
-  EXPECT_EQ(quality->RenderQualityIndex(), 2);
+  // The render quality index of level 3 is the engine's quality level now.
+  EXPECT_EQ(pf::QualitySettings::GetQualityLevel(), 2);
+  EXPECT_TRUE(pf::QualitySettings::lastApplyExpensiveChanges());
   EXPECT_EQ(pf::Prefs::GetInt("QualityLevel.1234"), 3);
   quality->SetQualityLevel(3);
   quality->SetQualityLevel(0);
@@ -148,6 +164,19 @@ TEST_F(QualityTest, InitReadsTheStoredLevelOfThePlayerLoggedInThen) {
   quality->Init();
   // A stored value outside 1 to 4 falls back to the device default.
   EXPECT_EQ(quality->QualityLevel(), QualityLevel::HIGH_FIDELITY);
+}
+
+TEST_F(QualityTest, BlurPassEventReachesThePipelineOfTheCurrentLevel) {
+  MainPlayer::OnLogin(MainPlayer::Json::parse(R"({"id": 1234})"));
+  quality->Init();
+  quality->SetQualityLevel(4);
+  quality->SetKawaseBlureRenderPassEvent(pf::RenderPassEvent::BeforeRenderingPostProcessing);
+  pf::RendererData& renderer = *pf::QualitySettings::GetRenderPipelineAssetAt(3)->rendererDataList()[0];
+  EXPECT_EQ(static_cast<pf::KawaseBlurFeature&>(*renderer.rendererFeatures[0]).renderPassEvent,
+            pf::RenderPassEvent::BeforeRenderingPostProcessing);
+  EXPECT_TRUE(renderer.isDirty());
+  // The other levels' renderers are untouched.
+  EXPECT_FALSE(pf::QualitySettings::GetRenderPipelineAssetAt(0)->rendererDataList()[0]->isDirty());
 }
 
 }  // namespace

@@ -8,14 +8,15 @@
 
 #include "foundation/entry/tests/ServicesFixture.h"
 #include "foundation/subscenes/HeroPreviewScene.h"
-#include "foundation/subscenes/Light.h"
-#include "foundation/subscenes/LightmapSettings.h"
 #include "foundation/subscenes/SubScenesComponent.h"
 #include "platform/assets/PrefabLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/engine/Light.h"
+#include "platform/engine/LightmapSettings.h"
 #include "platform/framework/AssetLoader.h"
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/EventComponent.h"
@@ -57,7 +58,7 @@ class SceneLoader : public pf::AssetLoader {
         if (!bare.count(name)) {
           auto* preview = root->AddComponent<RecordingPreview>();
           pf::Node* lights = pf::Node::Create("Lights", root);
-          pf::Node::Create("Sun", lights)->AddComponent<Light>();
+          pf::Node::Create("Sun", lights)->AddComponent<pf::Light>();
           preview->m_LightsRoot = lights;
         }
       }
@@ -72,7 +73,7 @@ class SceneLoader : public pf::AssetLoader {
 class SubScenesTest : public ServicesFixture {
  protected:
   SubScenesTest() {
-    LightmapSettings::lightProbes = std::make_shared<LightProbes>("map");
+    pf::LightmapSettings::lightProbes = std::make_shared<pf::LightProbes>("map");
     pf::Node* services = pf::Node::Create("Services");
     auto* base = services->AddComponent<pf::BaseComponent>();
     loader = std::make_shared<SceneLoader>();
@@ -85,7 +86,7 @@ class SubScenesTest : public ServicesFixture {
   }
   ~SubScenesTest() override {
     SubScenesComponent::SetPhaseScenes({});
-    LightmapSettings::lightProbes.reset();
+    pf::LightmapSettings::lightProbes.reset();
   }
   void Frames(int n = 2) { world.Run(n, 0.02f); }
   RecordingPreview* Preview(const std::string& name) {
@@ -115,8 +116,8 @@ TEST_F(SubScenesTest, LoadedPreviewIsHiddenActiveAndKeepsTheProbesInForce) {
   EXPECT_EQ(answers, std::vector<HeroPreviewScene*>{preview});
   EXPECT_FALSE(preview->IsEnabled());
   EXPECT_EQ(world.activeScene()->name(), "H_Ann");
-  EXPECT_EQ(preview->m_LightsRoot->Find("Sun")->GetComponent<Light>()->cullingMask, 4096);
-  EXPECT_EQ(sub->GetSceneLightProbes("H_Ann"), LightmapSettings::lightProbes);
+  EXPECT_EQ(preview->m_LightsRoot->Find("Sun")->GetComponent<pf::Light>()->cullingMask, 4096);
+  EXPECT_EQ(sub->GetSceneLightProbes("H_Ann"), pf::LightmapSettings::lightProbes);
 }
 
 TEST_F(SubScenesTest, RequestingALoadedSceneAnswersAtOnceWithAWarning) {
@@ -234,7 +235,7 @@ TEST_F(SubScenesTest, MainLightIsFoundInThePhaseSceneAndCachedWhileItLives) {
 
   SubScenesComponent::SetPhaseScenes({[] { return std::string("Main"); }, nullptr});
   pf::Node* mapRoot = pf::Node::Create("Map");
-  auto* light = pf::Node::Create("Sun", mapRoot)->AddComponent<Light>();
+  auto* light = pf::Node::Create("Sun", mapRoot)->AddComponent<pf::Light>();
   sub->SetMainSceneLightEnable(false);
   EXPECT_FALSE(light->enabled());
   EXPECT_EQ(sub->MainSceneLight(), light);
@@ -243,24 +244,24 @@ TEST_F(SubScenesTest, MainLightIsFoundInThePhaseSceneAndCachedWhileItLives) {
 
   pf::DestroyImmediate(mapRoot);
   EXPECT_EQ(sub->MainSceneLight(), nullptr);
-  auto* next = pf::Node::Create("Sun2")->AddComponent<Light>();
+  auto* next = pf::Node::Create("Sun2")->AddComponent<pf::Light>();
   sub->SetMainSceneLightEnable(false);
   EXPECT_FALSE(next->enabled());
 }
 
 TEST_F(SubScenesTest, StageSceneSwitchesLightsAndProbesAndBack) {
   SubScenesComponent::SetPhaseScenes({[] { return std::string("Main"); }, [] { return std::string("Main"); }});
-  auto* light = pf::Node::Create("Sun")->AddComponent<Light>();
-  auto probes = LightmapSettings::lightProbes;
+  auto* light = pf::Node::Create("Sun")->AddComponent<pf::Light>();
+  auto probes = pf::LightmapSettings::lightProbes;
   sub->ShowZavuvezuDodevaScene();
-  EXPECT_EQ(LightmapSettings::lightProbes, nullptr);
+  EXPECT_EQ(pf::LightmapSettings::lightProbes, nullptr);
   EXPECT_EQ(scenes->GetSceneOrder(SubScenesComponent::kStageSceneAsset), 1200);
   Frames();
   EXPECT_EQ(world.activeScene()->name(), "H_ZavuvezuDodeva_Show");
   EXPECT_FALSE(light->enabled());
   sub->HideZavuvezuDodevaScene();
   EXPECT_EQ(world.activeScene()->name(), "Main");
-  EXPECT_EQ(LightmapSettings::lightProbes, probes);
+  EXPECT_EQ(pf::LightmapSettings::lightProbes, probes);
   EXPECT_TRUE(light->enabled());
   EXPECT_EQ(sub->MainSceneLight(), nullptr);
   Frames();
@@ -282,7 +283,7 @@ TEST_F(SubScenesTest, DisposedServiceIgnoresArrivingScenes) {
 TEST(HeroPreviewSceneTest, LightsRootFollowsTheCopyOfAPrefab) {
   pf::World world;
   HeroPreviewScene::RegisterType();
-  Light::RegisterType();
+  pf::EngineTypes::Register();
   std::unique_ptr<pf::Node> prefab = pf::PrefabLoader::Parse(
       R"({"name": "Root", "components": [{"type": "HeroPreviewScene", "m_LightsRoot": "Lights"}],
           "children": [{"name": "Lights", "children": [{"name": "Sun", "components": [{"type": "Light", "cullingMask": 8}]}]}]})",
@@ -292,7 +293,7 @@ TEST(HeroPreviewSceneTest, LightsRootFollowsTheCopyOfAPrefab) {
   auto* preview = copy->GetComponent<HeroPreviewScene>();
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(preview->m_LightsRoot.Get(), copy->Find("Lights"));
-  EXPECT_EQ(copy->Find("Lights/Sun")->GetComponent<Light>()->cullingMask, 8);
+  EXPECT_EQ(copy->Find("Lights/Sun")->GetComponent<pf::Light>()->cullingMask, 8);
   preview->SetEnable(false);
   EXPECT_FALSE(copy->Find("Lights")->activeSelf());
   EXPECT_EQ(copy->transform()->localScale(), pf::Vec3::zero());

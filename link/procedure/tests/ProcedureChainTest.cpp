@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "foundation/events/GameEvents.h"
-#include "foundation/subscenes/LightmapSettings.h"
+#include "platform/engine/LightmapSettings.h"
+#include "link/network/NetworkChannelHelper.h"
 #include "link/network/NetworkLoginArgs.h"
+#include "link/network/NetworkSendEventArgs.h"
 #include "link/player/MainPlayer.h"
 #include "link/procedure/ProcedureGame.h"
 #include "link/procedure/ProcedureHelper.h"
@@ -14,6 +16,8 @@
 #include "link/procedure/ProcedureLuaCommon.h"
 #include "link/tests/GameWorld.h"
 #include "platform/framework/LoadSceneSuccessEventArgs.h"
+#include "platform/network/NetworkComponent.h"
+#include "platform/testkit/GameServerPeer.h"
 
 namespace hm::test {
 namespace {
@@ -110,12 +114,33 @@ TEST(ProcedureLaunchTest, UnknownAgeOpensTheRealNameFormAndAKnownAgeRequestsTheS
 
 TEST(ProcedureInitTest, ClearsTheLightProbesOnTheWayToTheMap) {
   LoginWorld w;
-  LightmapSettings::lightProbes = std::make_shared<LightProbes>("login");
+  pf::LightmapSettings::lightProbes = std::make_shared<pf::LightProbes>("login");
   w.Request("SeasonScene", "init", 0, 0, "game", 0);
   ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureGame"; }));
   EXPECT_EQ(w.entered[w.entered.size() - 2], "ProcedureInit");
-  EXPECT_EQ(LightmapSettings::lightProbes, nullptr);
-  LightmapSettings::lightProbes.reset();
+  EXPECT_EQ(pf::LightmapSettings::lightProbes, nullptr);
+  pf::LightmapSettings::lightProbes.reset();
+}
+
+// A login reply over a real socket whose "age" the server wrote as the float 18.0: the
+// reader sees the integer 18 and the player is built.
+TEST(ProcedureLaunchTest, AWholeFloatAgeFromTheServerBuildsThePlayer) {
+  const pf::StepLimit kReal = pf::StepLimit::Time(std::chrono::seconds(5));  // answers over a real socket
+  LoginWorld w;
+  pf::GameServerPeer peer;
+  ASSERT_TRUE(peer.Start());
+  peer.SetLoginReply(pf::GameServerPeer::Json{{"id", 4242}, {"age", 18.0}, {"now_time", 1700000123456}});
+  auto* network = w.Add<pf::NetworkComponent>();
+  auto channel = network->CreateNetworkChannel("PathFinding", pf::ServiceType::Tcp,
+                                               std::make_unique<NetworkChannelHelper>(*GameEntry::Event()));
+  ASSERT_NE(channel, nullptr);
+  channel->Connect("127.0.0.1", peer.Port());
+  ASSERT_TRUE(w.StepUntil([&] { return channel->Connected(); }, kReal));
+  GameEntry::Event()->Fire(nullptr, NetworkSendEventArgs::Create("login", {}));
+  ASSERT_TRUE(w.StepUntil([&] { return MainPlayer::Instance() != nullptr && MainPlayer::Instance()->id == 4242; }, kReal));
+  EXPECT_EQ(MainPlayer::Instance()->age, 18);
+  ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureGame"; }));  // a known age goes on
+  network->DestroyNetworkChannel("PathFinding");
 }
 
 TEST(ProcedureLaunchTest, BadClockValuesSetZero) {

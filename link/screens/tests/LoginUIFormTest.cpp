@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -252,6 +254,41 @@ TEST_F(LoginTest, AuthRepliesThatFailShowTheirDialog) {
     w.ui->CloseAllLoadedUIForms();
     w.Step();
   }
+}
+
+// The replies are logged under the screen's own steps, with their secrets masked, once each.
+TEST_F(LoginTest, RepliesAreLoggedUnderTheScreensStepsAndRedacted) {
+  SDKManager::SetUseHalcyra(false);
+  AccountManager::Instance()->LoginSucceed("bob", "pw");
+  account.SetServerList(Json{{"roles", Json::array()},
+                              {"servers", Json::array({pf::AccountServicePeer::Server(1, "127.0.0.1", game.Port(), "S1", 1, 3)})}});
+  LoginUIForm* form = Open();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(WaitEnter());
+  form->OnBtn_SelectServer();
+  ASSERT_TRUE(w.StepUntil([&] { return w.LogsContain("[LoginUIForm._serverlistCallback] serverlist result:"); }));
+  auto count = [&](const std::string& text) {
+    const std::vector<std::string> logs = w.Logs();
+    return std::count_if(logs.begin(), logs.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  for (const char* line : {"[LoginUIForm._postRequestAuth] Request auth callback:{", "[LoginUIForm._authorCallback] Author result:{",
+                           "[LoginUIForm._authorCallback] Account auth success.", "[LoginUIForm._serverlistCallback] serverlist result:{"}) {
+    EXPECT_EQ(count(line), 1) << line;
+  }
+  EXPECT_EQ(count("Request auth callback:"), 1);
+  EXPECT_EQ(count("Author result:"), 1);
+  EXPECT_EQ(count("serverlist result:"), 1);
+  EXPECT_EQ(count("tok-3f9a1c0e7b"), 0);
+
+  // A reply that does not read as an auth result.
+  w.ui->CloseAllLoadedUIForms();
+  w.Step();
+  account.SetAuthRaw({200, R"({"token": "tok-77aa", "server_list": 5})"});
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_NE(WaitDialog(), nullptr);
+  EXPECT_EQ(count("[LoginUIForm._authorCallback] Json:[{"), 1);
+  EXPECT_EQ(count("] decode error:"), 1);
+  EXPECT_EQ(count("tok-77aa"), 0);
 }
 
 TEST_F(LoginTest, EmptyAuthReplyReturnsToTheLoginNode) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "foundation/resource/KeyedAssetComponent.h"
 #include "link/procedure/ProcedureFlash.h"
 #include "link/procedure/ProcedureUpdate.h"
 #include "link/tests/GameWorld.h"
@@ -64,6 +66,7 @@ struct UpdateWorld : PhaseWorld {
   std::vector<std::string> dialogs;
   std::function<void(bool)> dialogCallback;
   bool tablesFail = false;
+  std::string failingView;  // this one table fails
 
   // Catalog "morva" (MORVA_ANDROID) carries the update bundle of `size` bytes; "full"
   // (LOCAL_FULL, under the read-only data folder) carries none.
@@ -87,7 +90,8 @@ struct UpdateWorld : PhaseWorld {
     }
     report = Add<GameReportComponent>();
     cfg->SetTextAssetLoader([this](const std::string& asset, GameConfigComponent::TextLoaded done) {
-      bool ok = !tablesFail && asset.find("/db/") != std::string::npos;
+      bool ok = !tablesFail && asset.find("/db/") != std::string::npos &&
+                (failingView.empty() || asset.find("/" + failingView + ".") == std::string::npos);
       pf::MainThread::Post([done, ok] {
         if (ok) {
           done(std::string(R"({"rows": []})"), "");
@@ -150,6 +154,40 @@ TEST(UpdateTipsTest, BuildModeChoosesTheLocalFileAndTheCatalogSet) {
     EXPECT_TRUE(w.HasReport(GameStatus::HOTFIX_CHECK_START));
     EXPECT_TRUE(w.HasReport(GameStatus::HOTFIX_CHECK_DONE));
   }
+}
+
+// An unreadable or wrongly typed "local_resource.json" is logged and the check goes on without
+// a local version or bundle list.
+TEST(UpdateTipsTest, BadLocalResourceFileIsLoggedAndTheCheckGoesOn) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"LocalVersion": 7})", "[UpdateTips.GetData] StreamingAssets/local_resource.json: LocalVersion is not a text."},
+      {R"({"LocalVersion": "v-8", "LocalData": "b1"})",
+       "[UpdateTips.GetData] StreamingAssets/local_resource.json: LocalData is not a list of texts."},
+      {R"({"LocalVersion": "v-8", "LocalData": ["b1", 2]})",
+       "[UpdateTips.GetData] StreamingAssets/local_resource.json: LocalData is not a list of texts."},
+      {"[1]", "[UpdateTips.GetData] StreamingAssets/local_resource.json is not a JSON object."},
+      {"{", "[UpdateTips.GetData] StreamingAssets/local_resource.json is not a JSON object."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    KeyedAssetComponent::SetLocalAssetInfos({"stale"});
+    UpdateWorld w("Big");
+    w.store.RegisterMemory("StreamingAssets/local_resource.json", c.text);
+    ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureLaunch"; }));
+    EXPECT_TRUE(w.Logged(c.error));
+    EXPECT_FALSE(w.Logged("v-8"));
+    EXPECT_EQ(KeyedAssetComponent::LocalAssetInfos(), std::set<std::string>{"stale"});
+  }
+  // Null members count as absent.
+  UpdateWorld w("Big");
+  w.store.RegisterMemory("StreamingAssets/local_resource.json", R"({"LocalVersion": "v-9", "LocalData": null})");
+  ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureLaunch"; }));
+  EXPECT_TRUE(w.Logged("v-9"));
+  EXPECT_TRUE(KeyedAssetComponent::LocalAssetInfos().empty());
 }
 
 TEST(UpdateTipsTest, NewerCatalogsAreUpdatedBeforeTheSizeQuery) {
@@ -273,6 +311,14 @@ TEST(UpdateTipsTest, MissingOrBrokenCatalogConfigurationStillBoots) {
     ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureLaunch"; }));
     EXPECT_TRUE(w.assets.CatalogIds().empty());
   }
+}
+
+TEST(UpdateTipsTest, OneFailedTableDoesNotHoldTheStart) {
+  UpdateWorld w("Small");
+  w.failingView = "items";
+  ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureLaunch"; }));
+  EXPECT_EQ(GameEntry::GameCfg()->FailedViews(), std::vector<std::string>{"items"});
+  EXPECT_TRUE(w.dialogs.empty());
 }
 
 TEST(UpdateTipsTest, FailedTablesOfferARetryInsteadOfWaitingForEver) {

@@ -4,6 +4,7 @@
 #include "CanvasFixture.h"
 #include "platform/canvas/CanvasScaler.h"
 #include "platform/canvas/InputField.h"
+#include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/Scrollbar.h"
 #include "platform/canvas/Slider.h"
 #include "platform/canvas/Text.h"
@@ -105,6 +106,56 @@ TEST_F(WidgetsTest, ScrollbarDragMovesTheValue) {
   EXPECT_FLOAT_EQ(bar->value(), 0.5f);
   bar->SetValue(0.8f);
   EXPECT_FLOAT_EQ(bar->value(), 1.0f);
+}
+
+TEST_F(WidgetsTest, CopiesKeepSettingsPointIntoTheCopyAndDropRunState) {
+  auto* group = Node::Create("group", canvasNode)->AddComponent<ToggleGroup>();
+  group->allowSwitchOff = true;
+  Node* panel = Box("panel", canvasNode, {0, 0, 800, 600})->node();
+  Toggle* toggle = MakeToggle("toggle", {0, 0, 100, 100}, group);
+  toggle->node()->SetParent(panel, false);
+  RectTransform* area = Box("slider", panel, {0, 200, 400, 40});
+  auto* slider = area->node()->AddComponent<Slider>();
+  auto* fill = Node::Create("fill", area->node())->AddComponent<RectTransform>();
+  slider->fillRect = fill;
+  slider->SetMaxValue(10);
+  slider->SetWholeNumbers(true);
+  slider->SetValue(6);
+  Image* icon = ImageBox("icon", panel, {500, 0, 64, 64});
+  icon->SetSprite("Icons/star", {64, 32});
+  icon->rendererAlpha = 0.25f;
+  auto* label = Node::Create("label", panel)->AddComponent<RectTransform>()->node()->AddComponent<Text>();
+  label->SetText("hello");
+  label->SetFontSize(22);
+  auto* scroll = panel->AddComponent<ScrollRect>();
+  scroll->content = area;
+  scroll->SetVelocity({40, 0});
+  world.Step(0.1f);
+
+  Node* copy = Instantiate(*panel, canvasNode);
+  ASSERT_NE(copy, nullptr);
+  auto* ctoggle = copy->Find("toggle")->GetComponent<Toggle>();
+  auto* cslider = copy->Find("slider")->GetComponent<Slider>();
+  auto* cicon = copy->Find("icon")->GetComponent<Image>();
+  auto* clabel = copy->Find("label")->GetComponent<Text>();
+  auto* cscroll = copy->GetComponent<ScrollRect>();
+  ASSERT_TRUE(ctoggle && cslider && cicon && clabel && cscroll);
+
+  EXPECT_EQ(ctoggle->graphic.Get(), copy->Find("toggle/check")->GetComponent<Image>());
+  EXPECT_EQ(ctoggle->group(), group) << "a group outside the copied tree is shared";
+  EXPECT_EQ(cslider->fillRect.Get(), copy->Find("slider/fill")->transform());
+  EXPECT_FLOAT_EQ(cslider->maxValue(), 10);
+  EXPECT_TRUE(cslider->wholeNumbers());
+  EXPECT_FLOAT_EQ(cslider->value(), 6);
+  EXPECT_EQ(cicon->spriteName(), "Icons/star");
+  EXPECT_EQ(cicon->spriteSize(), Vec2(64, 32));
+  EXPECT_FLOAT_EQ(cicon->rendererAlpha, 0.25f);
+  EXPECT_EQ(clabel->text(), "hello");
+  EXPECT_EQ(clabel->fontSize(), 22);
+  EXPECT_EQ(cscroll->content.Get(), copy->Find("slider")->transform());
+  EXPECT_EQ(cscroll->velocity(), Vec2::zero());
+  EXPECT_EQ(dynamic_cast<RectTransform*>(copy->Find("icon")->transform())->sizeDelta(), Vec2(64, 64));
+  EXPECT_EQ(slider->fillRect.Get(), fill);
 }
 
 class InputFieldTest : public WidgetsTest {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/assets/tests/TempDir.h"
+
 #include <string>
 #include <vector>
 
@@ -215,6 +217,26 @@ TEST(LayersTest, NamesAndMasks) {
   EXPECT_EQ(Layers::LayerToName(40), "");
   Layers::Reset();
   EXPECT_EQ(Layers::NameToLayer("Troop"), -1);
+}
+
+TEST(LayersTest, MaskOfOneLayerIsZeroWithAWarningOutsideTheLayers) {
+  struct Case {
+    int layer;
+    int mask;
+    bool warns;
+  };
+  const Case cases[] = {{32, 0, true}, {-1, 0, true}, {18, 1 << 18, false}, {0, 1, false},
+                        {31, static_cast<int>(0x80000000u), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layer);
+    LogCapture log;
+    EXPECT_EQ(Layers::MaskOf(c.layer), c.mask);
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), c.warns ? 1u : 0u);
+    if (c.warns) {
+      EXPECT_NE(lines[0].find("[Layers.MaskOf]"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

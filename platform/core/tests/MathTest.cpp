@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Math.h"
 #include "platform/core/tests/VecExpect.h"
 
@@ -194,6 +196,43 @@ TEST(ShapesTest, RectBoundsPlane) {
   ExpectVec(Ray({0, 10, 0}, {0, -1, 1}).GetPoint(enter), {0, 0, 10});
   EXPECT_FALSE(ground.Raycast(Ray({0, 10, 0}, {0, 1, 0}), enter));
   EXPECT_FALSE(ground.Raycast(Ray({0, 10, 0}, {1, 0, 0}), enter));
+}
+
+TEST(MathTest, Vec3SlerpTurnsAlongTheArcAndChangesLengthLinearly) {
+  struct Case {
+    const char* name;
+    Vec3 a, b;
+    float t;
+    Vec3 expected;  // nan: only finiteness, length and angles are checked
+    float length;
+  };
+  const float nan = std::nanf("");
+  const Case cases[] = {
+      {"quarter turn, lengths 1 and 3", {1, 0, 0}, {0, 0, 3}, 0.5f, Vec3(1, 0, 1).normalized() * 2.0f, 2.0f},
+      {"start", {1, 0, 0}, {0, 0, 3}, 0.0f, {1, 0, 0}, 1.0f},
+      {"end", {1, 0, 0}, {0, 0, 3}, 1.0f, {0, 0, 3}, 3.0f},
+      {"clamped", {1, 0, 0}, {0, 0, 3}, 2.0f, {0, 0, 3}, 3.0f},
+      {"same direction", {0, 2, 0}, {0, 4, 0}, 0.25f, {0, 2.5f, 0}, 2.5f},
+      {"zero to (0, 0, 2)", {0, 0, 0}, {0, 0, 2}, 0.5f, {0, 0, 1}, 1.0f},
+      {"(0, 0, 2) to zero", {0, 0, 2}, {0, 0, 0}, 0.5f, {0, 0, 1}, 1.0f},
+      {"both zero", {0, 0, 0}, {0, 0, 0}, 0.5f, {0, 0, 0}, 0.0f},
+      {"opposite unit vectors", {1, 0, 0}, {-1, 0, 0}, 0.5f, {nan, nan, nan}, 1.0f},
+      {"opposite along y", {0, 1, 0}, {0, -1, 0}, 0.5f, {nan, nan, nan}, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vec3 v = Vec3::Slerp(c.a, c.b, c.t);
+    ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << v;
+    EXPECT_NEAR(v.magnitude(), c.length, 1e-4f);
+    if (std::isnan(c.expected.x)) {
+      // Halfway round: perpendicular to both ends.
+      EXPECT_NEAR(Vec3::Dot(v, c.a), 0.0f, 1e-4f);
+    } else {
+      ExpectVec(v, c.expected);
+    }
+  }
+  // Opposite vectors turn smoothly: a quarter of the way is 45 degrees from the start.
+  EXPECT_NEAR(Vec3::Angle(Vec3::Slerp({1, 0, 0}, {-1, 0, 0}, 0.25f), {1, 0, 0}), 45.0f, 1e-2f);
 }
 
 }  // namespace

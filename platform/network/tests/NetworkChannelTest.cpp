@@ -2,7 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/core/Codec.h"
@@ -214,6 +225,194 @@ TEST(NetworkChannelTest, SendsAreFramedInOrderOnUpdate) {
   const auto m = f.peer.Messages();
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(m[i].body, GameServerPeer::Json::array({i}));
   EXPECT_TRUE(f.peer.SequencesContinuous());
+}
+
+// A host lookup that takes 4 s, or less when released; it answers the loopback address.
+struct SlowResolver {
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    std::atomic<int> started{0};
+    std::atomic<int> finished{0};
+  };
+  std::shared_ptr<State> state = std::make_shared<State>();
+
+  NetworkChannel::Resolver Get() const {
+    return [s = state](const std::string&, int port) {
+      ++s->started;
+      {
+        std::unique_lock lock(s->mutex);
+        s->changed.wait_for(lock, 4s, [&] { return s->released; });
+      }
+      NetworkChannel::Resolution r = NetworkChannel::ResolveHost("127.0.0.1", port);
+      ++s->finished;
+      return r;
+    };
+  }
+  void Release() const {
+    {
+      std::lock_guard lock(state->mutex);
+      state->released = true;
+    }
+    state->changed.notify_all();
+  }
+  bool WaitFinished() const {
+    for (int i = 0; i < 5000 && state->finished == 0; ++i) std::this_thread::sleep_for(1ms);
+    return state->finished > 0;
+  }
+};
+
+double MillisecondsOf(const std::function<void()>& fn) {
+  const auto start = std::chrono::steady_clock::now();
+  fn();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(NetworkChannelTest, CloseReturnsAtOnceWhileAHostLookupRuns) {
+  Fixture f;
+  SlowResolver slow;
+  f.channel->SetResolver(slow.Get());
+  f.channel->Connect("slow.example", f.peer.Port());
+  ASSERT_TRUE(f.StepUntil([&] { return slow.state->started == 1; }));
+  EXPECT_LT(MillisecondsOf([&] { f.channel->Close(); }), 20.0);  // within a frame
+  EXPECT_FALSE(f.channel->HasSocket());
+  // The lookup finishes on its own; its answer is dropped.
+  slow.Release();
+  ASSERT_TRUE(slow.WaitFinished());
+  for (int i = 0; i < 50; ++i) {
+    f.Step();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(f.seen, std::vector<std::string>{"closed"});
+  EXPECT_FALSE(f.channel->Connected());
+  EXPECT_EQ(f.peer.ConnectionCount(), 0);
+
+  // A new connect does not wait for a lookup of an earlier one.
+  SlowResolver again;
+  f.channel->SetResolver(again.Get());
+  f.channel->Connect("slow.example", f.peer.Port());
+  ASSERT_TRUE(f.StepUntil([&] { return again.state->started == 1; }));
+  f.channel->SetResolver({});
+  ASSERT_TRUE(f.Connect());
+  again.Release();
+  ASSERT_TRUE(again.WaitFinished());
+}
+
+TEST(NetworkChannelTest, DestroyingTheChannelDuringALookupLeavesTheLookupToFinish) {
+  SlowResolver slow;
+  {
+    Fixture f;
+    f.channel->SetResolver(slow.Get());
+    f.channel->Connect("slow.example", f.peer.Port());
+    ASSERT_TRUE(f.StepUntil([&] { return slow.state->started == 1; }));
+    EXPECT_LT(MillisecondsOf([&] { f.network.DestroyNetworkChannel("c"); }), 20.0);
+    f.channel.reset();
+  }
+  slow.Release();
+  EXPECT_TRUE(slow.WaitFinished());
+}
+
+TEST(NetworkChannelTest, ALookupPastTheConnectTimeOutFailsTheConnect) {
+  Fixture f;
+  SlowResolver slow;
+  f.channel->SetResolver(slow.Get());
+  f.channel->SetConnectTimeout(0.2f);
+  f.channel->Connect("slow.example", f.peer.Port());
+  ASSERT_TRUE(f.StepUntil([&] { return !f.seen.empty(); }));
+  EXPECT_EQ(f.seen, std::vector<std::string>{"error:ConnectError"});
+  EXPECT_EQ(f.socketErrors, std::vector<int>{SocketError::TimedOut});
+  slow.Release();
+  EXPECT_TRUE(slow.WaitFinished());
+}
+
+// A loopback peer with a small receive buffer that accepts one client and reads nothing until
+// told to (or 10 s have passed), then reads everything until the client goes.
+struct StalledPeer {
+  int listenFd = -1;
+  int port = 0;
+  std::atomic<bool> read{false};
+  std::atomic<bool> stop{false};
+  std::mutex mutex;
+  Bytes received;
+  std::thread thread;
+
+  StalledPeer() {
+    listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int small = 16384;
+    ::setsockopt(listenFd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(listenFd, 1);
+    socklen_t len = sizeof addr;
+    ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    thread = std::thread([this] { Run(); });
+  }
+  ~StalledPeer() {
+    stop = true;
+    read = true;
+    thread.join();
+    ::close(listenFd);
+  }
+  size_t Size() {
+    std::lock_guard lock(mutex);
+    return received.size();
+  }
+  void Run() {
+    pollfd p{listenFd, POLLIN, 0};
+    while (!stop && ::poll(&p, 1, 20) == 0) {}
+    if (stop) return;
+    const int fd = ::accept(listenFd, nullptr, nullptr);
+    for (int i = 0; i < 10000 && !read; ++i) std::this_thread::sleep_for(1ms);
+    uint8_t buf[65536];
+    while (!stop) {
+      pollfd q{fd, POLLIN, 0};
+      if (::poll(&q, 1, 20) <= 0) continue;
+      const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      std::lock_guard lock(mutex);
+      received.insert(received.end(), buf, buf + n);
+    }
+    ::close(fd);
+  }
+};
+
+TEST(NetworkChannelTest, APeerThatStopsReadingDoesNotStallTheFrames) {
+  Fixture f;
+  StalledPeer stalled;
+  f.channel->SetSendBufferSize(16384);
+  f.channel->Connect("127.0.0.1", stalled.port);
+  ASSERT_TRUE(f.StepUntil([&] { return f.channel->Connected(); }));
+  // 160 frames of 64 KiB: 10 MiB queued at once.
+  Bytes expected;
+  for (uint32_t i = 0; i < 160; ++i) {
+    auto p = std::make_shared<RawPacket>();
+    p->bytes.resize(65536);
+    for (size_t j = 0; j < p->bytes.size(); ++j) p->bytes[j] = static_cast<uint8_t>(i * 7 + j);
+    for (uint32_t v : {static_cast<uint32_t>(p->bytes.size() + 4), i}) {
+      for (int s = 24; s >= 0; s -= 8) expected.push_back(static_cast<uint8_t>(v >> s));
+    }
+    expected.insert(expected.end(), p->bytes.begin(), p->bytes.end());
+    f.channel->Send(p);
+  }
+  double slowest = 0;
+  for (int i = 0; i < 30; ++i) {
+    slowest = std::max(slowest, MillisecondsOf([&] { f.Step(); }));
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_LT(slowest, 250.0);  // a blocking write would wait for the peer (10 s)
+  EXPECT_LT(stalled.Size(), expected.size());
+  EXPECT_TRUE(f.channel->Connected());
+
+  // Once the peer reads again everything arrives, in order.
+  stalled.read = true;
+  ASSERT_TRUE(f.StepUntil([&] { return stalled.Size() >= expected.size(); }));
+  std::lock_guard lock(stalled.mutex);
+  EXPECT_TRUE(stalled.received == expected);
+  EXPECT_EQ(f.seen, std::vector<std::string>{"connected"});
 }
 
 }  // namespace

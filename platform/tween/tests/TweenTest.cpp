@@ -7,6 +7,7 @@
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/core/World.h"
+#include "platform/core/tests/VecExpect.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 
@@ -237,6 +238,28 @@ TEST_F(TweenTest, DestroyedTargetKillsItsTweens) {
   EXPECT_FALSE(anchor);
   EXPECT_FALSE(seq);  // the sequence ran out harmlessly
   EXPECT_FALSE(completed);
+}
+
+TEST_F(TweenTest, LookAtReachesTheLookRotationAtTheEndOnScaledOrRealTime) {
+  for (bool realTime : {false, true}) {
+    SCOPED_TRACE(realTime ? "real time" : "scaled time");
+    node->transform()->SetPosition({1, 0, 1});
+    node->transform()->SetRotation(Quat::identity());
+    world.clock().SetTimeScale(realTime ? 0.0f : 1.0f);
+    // Behind the node, off to one side.
+    const Vec3 target(2, 0, -5);
+    const Quat look = Quat::LookRotation(target - Vec3(1, 0, 1));
+    Tween* t = Tweens::LookAt(node->transform(), target, 0.2f)->SetUpdate(realTime);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->target(), node->transform());
+    world.Step(0.1f);
+    EXPECT_GT(Quat::Angle(node->transform()->rotation(), look), 1.0f) << "not before 0.2 s";
+    EXPECT_LT(Quat::Angle(node->transform()->rotation(), look), Quat::Angle(Quat::identity(), look));
+    world.Step(0.1f);
+    EXPECT_LT(Quat::Angle(node->transform()->rotation(), look), 0.01f);
+    ExpectVec(node->transform()->forward(), (target - Vec3(1, 0, 1)).normalized());
+  }
+  world.clock().SetTimeScale(1.0f);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "platform/canvas/GraphicRaycaster.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/AnimatorController.h"
 #include "platform/engine/Screen.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
@@ -112,17 +114,32 @@ TEST_F(LuaBridgeTest, PressesOnIgnoredGraphicsAreNotReported) {
   EXPECT_EQ(Broadcasts(), "MOUSE_DOWN_NO_IGNORE_UI:" + std::to_string(screen->GetInstanceID()));
 }
 
-TEST_F(LuaBridgeTest, AnimationHooksPassTheNameAsAValue) {
-  OnAnimationStart start;
-  start.OnStateEnter();  // empty name: no call
+TEST_F(LuaBridgeTest, AnimatorStatesBroadcastOnEnterAndOnExit) {
+  OnAnimationStart::RegisterType();
+  OnAnimationEnd::RegisterType();
+  auto controller = pf::AnimatorController::FromJson(nlohmann::json::parse(R"({
+      "states": [
+        {"name": "Idle", "behaviours": [{"type": "OnAnimationStart"}, {"type": "OnAnimationEnd"}]},
+        {"name": "Open", "length": 0.5, "behaviours": [
+          {"type": "OnAnimationStart", "InvokeEventName": "open'); os = nil --"},
+          {"type": "OnAnimationEnd", "InvokeEventName": "opened"}],
+         "transitions": [{"to": "Idle", "exitTime": 1}]}]})"),
+                                                     "test");
+  ASSERT_NE(controller, nullptr);
+  auto* animator = pf::Node::Create("Popup")->AddComponent<pf::Animator>();
+  animator->SetController(controller);
+  world.Run(2, kDt);  // enters Idle, whose hooks have no name: no call
+  EXPECT_EQ(animator->currentState(), "Idle");
   EXPECT_EQ(Broadcasts(), "");
-  start.InvokeEventName = "open'); os = nil --";
-  start.OnStateEnter();
-  OnAnimationEnd end;
-  end.InvokeEventName = "closed";
-  end.OnStateExit();
-  EXPECT_EQ(Broadcasts(), "open'); os = nil --,closed");
+  animator->Play("Open");
+  // The name reaches Lua as a value, never as source.
+  EXPECT_EQ(Broadcasts(), "open'); os = nil --");
   EXPECT_EQ(host->DoString("return type(os)", "t").First().ToString(), "table");
+  world.Run(9, kDt);  // 0.45 s of a 0.5 s state
+  EXPECT_EQ(animator->currentState(), "Open");
+  world.Run(2, kDt);  // its exit time: back to Idle
+  EXPECT_EQ(animator->currentState(), "Idle");
+  EXPECT_EQ(Broadcasts(), "open'); os = nil --,opened");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-namespace hm {
+namespace pf {
 
 class LightProbes {
  public:
@@ -12,4 +12,4 @@ class LightProbes {
   std::string name;
 };
 
-}  // namespace hm
+}  // namespace pf

@@ -2,13 +2,13 @@
 // The light probes in force for rendering (none by default). Main thread only.
 #include <memory>
 
-#include "foundation/subscenes/LightProbes.h"
+#include "platform/engine/LightProbes.h"
 
-namespace hm {
+namespace pf {
 
 class LightmapSettings {
  public:
   static std::shared_ptr<LightProbes> lightProbes;
 };
 
-}  // namespace hm
+}  // namespace pf

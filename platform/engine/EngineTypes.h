@@ -1,0 +1,17 @@
+#pragma once
+// Registers the engine's component types with the prefab loader, once: Camera, Light,
+// MeshFilter, MeshRenderer, ParticleSystem, ParticleSystemRenderer, BoxCollider, Volume,
+// AdditionalCameraData, Outline and Animator with their fields (see each type's header), and
+// the asset types "pf.Texture2D" and "pf.Material". Asset keys in fields (materials, textures,
+// profiles, controllers) are read from the shared content store.
+//
+//   {"type": "MeshRenderer", "materials": ["Assets/GameMain/Materials/Road.mat.json"],
+//    "sortingLayerName": "Road", "sortingOrder": 2}
+namespace pf {
+
+class EngineTypes {
+ public:
+  static void Register();
+};
+
+}  // namespace pf
