@@ -5,8 +5,10 @@
 //
 // Each field is (F, Type, Name, Default): a payload value with the read-only getter Name(),
 // passed to Create in table order; (R, Type, Name, Default): the same, where Name is one of the
-// base's routing getters (EntityID, Guid, TiledID) and the payload overrides it; or
-// (I, Type, Name, Default): a Create argument that is accepted and not kept. Routes adds
+// base's routing getters (EntityID, Guid, TiledID) and the payload overrides it; (S, Type, Name,
+// Default): a payload value whose getter shares a routing getter's name without overriding it
+// (read through the base, the routing getter still reports 0); or (I, Type, Name, Default): a
+// Create argument that is accepted and not kept. Routes adds
 // overrides from other fields (HM_ROUTE_GUID(member)) or is HM_NO_ROUTE.
 //
 // Every class: static EventId (a run-time class id), Id(), static Create(...) taking an instance
@@ -53,11 +55,13 @@ using EventGetterType = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
 #define HM_EV_ASSIGN_(tag, T, N, D) HM_EV_CAT(HM_EV_ASSIGN_, tag)(T, N)
 #define HM_EV_ASSIGN_F(T, N) e->m_##N = std::move(N);
 #define HM_EV_ASSIGN_R(T, N) e->m_##N = std::move(N);
+#define HM_EV_ASSIGN_S(T, N) e->m_##N = std::move(N);
 #define HM_EV_ASSIGN_I(T, N) (void)N;
 #define HM_EV_RESET(f) HM_EV_RESET_ f
 #define HM_EV_RESET_(tag, T, N, D) HM_EV_CAT(HM_EV_RESET_, tag)(T, N, D)
 #define HM_EV_RESET_F(T, N, D) m_##N = D;
 #define HM_EV_RESET_R(T, N, D) m_##N = D;
+#define HM_EV_RESET_S(T, N, D) m_##N = D;
 #define HM_EV_RESET_I(T, N, D)
 #define HM_EV_GETTER(f) HM_EV_GETTER_ f
 #define HM_EV_GETTER_(tag, T, N, D) HM_EV_CAT(HM_EV_GETTER_, tag)(T, N)
@@ -65,11 +69,16 @@ using EventGetterType = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
   ::hm::EventGetterType<T> N() const { return m_##N; }
 #define HM_EV_GETTER_R(T, N) \
   T N() const override { return m_##N; }
+// A member template never overrides: it hides the base's virtual getter of the same name.
+#define HM_EV_GETTER_S(T, N)   \
+  template <class = void>      \
+  ::hm::EventGetterType<T> N() const { return m_##N; }
 #define HM_EV_GETTER_I(T, N)
 #define HM_EV_MEMBER(f) HM_EV_MEMBER_ f
 #define HM_EV_MEMBER_(tag, T, N, D) HM_EV_CAT(HM_EV_MEMBER_, tag)(T, N, D)
 #define HM_EV_MEMBER_F(T, N, D) T m_##N = D;
 #define HM_EV_MEMBER_R(T, N, D) T m_##N = D;
+#define HM_EV_MEMBER_S(T, N, D) T m_##N = D;
 #define HM_EV_MEMBER_I(T, N, D)
 
 #define HM_NO_ROUTE

@@ -25,7 +25,7 @@
   SP(PlayerPropChangedArgs)                                                                    \
   EV(PointsChangedArgs, HM_NO_ROUTE)                                                           \
   EV(ResearchQueueUpdateEventArgs, HM_NO_ROUTE)                                                \
-  EV(TroopChangedArgs, HM_NO_ROUTE, (R, int64_t, Guid, 0))                                     \
+  EV(TroopChangedArgs, HM_NO_ROUTE, (S, int64_t, Guid, 0))                                     \
   SP(TutorialChangedEventArgs)                                                                 \
   /* map, selection and camera */                                                              \
   EV(ScreenClick, HM_NO_ROUTE, (F, ::pf::Vec2, InputPos, {}))                                  \

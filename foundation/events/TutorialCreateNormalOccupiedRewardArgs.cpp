@@ -1,8 +1,8 @@
 #include "foundation/events/TutorialCreateNormalOccupiedRewardArgs.h"
 
-#include <charconv>
 #include <mutex>
 
+#include "foundation/utility/UT_Helper.h"
 #include "platform/core/Log.h"
 
 namespace hm {
@@ -11,19 +11,6 @@ namespace {
 
 std::mutex g_SourceLock;
 TutorialCreateNormalOccupiedRewardArgs::CityPositionSource g_Source;
-
-// A part that is no number reads as 0.
-int ParsePart(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  int v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) {
-    pf::Log::Warning(pf::Cat("ParseInt error: '", s, "'"));
-    return 0;
-  }
-  return v;
-}
 
 }  // namespace
 
@@ -40,8 +27,8 @@ std::string TutorialCreateNormalOccupiedRewardArgs::MakePosStr(const IntPair& ci
   if (comma == std::string_view::npos) return {};
   std::string_view second = offset.substr(comma + 1);
   second = second.substr(0, second.find(','));
-  int dx = ParsePart(offset.substr(0, comma));
-  int dy = ParsePart(second);
+  const int dx = UT_Helper::ParseInt(offset.substr(0, comma));
+  const int dy = UT_Helper::ParseInt(second);
   return pf::Cat("[", static_cast<int64_t>(city[0]) + dx, ",", static_cast<int64_t>(city[1]) + dy,
                  "]");
 }

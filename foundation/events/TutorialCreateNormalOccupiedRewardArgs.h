@@ -1,8 +1,9 @@
 #pragma once
 // The tutorial asks for a normal occupation-reward widget near the player's city. Create picks
 // the odd-row or even-row offset text ("dx,dy") by the parity of the city's row and stores the
-// cell key "[x+dx,y+dy]". Without a city position, or with fewer than two parts in the chosen
-// text, the key is empty (no cell) and a warning is logged.
+// cell key "[x+dx,y+dy]"; each part is read with UT_Helper::ParseInt (no number reads as 0).
+// Without a city position, or with fewer than two parts in the chosen text, the key is empty
+// (no cell) and a warning is logged.
 #include <functional>
 #include <optional>
 #include <string>

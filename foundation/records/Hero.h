@@ -12,6 +12,9 @@
 namespace hm {
 
 struct Hero {
+  // A class record: a JSON null in its place leaves the record absent.
+  static constexpr bool kClassRecord = true;
+
   int32_t uniqueid = 0;
   int32_t tid = 0;
   int32_t star = 0;

@@ -14,6 +14,9 @@
 namespace hm {
 
 struct Troop {
+  // A class record: a JSON null in its place leaves the record absent.
+  static constexpr bool kClassRecord = true;
+
   int32_t aid = 0;  // owner's player id
   std::string name;
   int64_t guid = 0;

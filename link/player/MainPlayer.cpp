@@ -12,11 +12,23 @@
 #include "link/network/NetworkEventArgs.h"
 #include "link/player/PlayerServices.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/framework/EventBus.h"
 
 namespace hm {
 
 std::unique_ptr<MainPlayer> MainPlayer::s_pInstance;
+std::vector<std::unique_ptr<MainPlayer>> MainPlayer::s_kRetired;
+pf::PhaseHook MainPlayer::s_kReleaseRetired;
+
+namespace {
+
+// The value's text; null leaves the text absent (empty).
+std::string TextOf(const nlohmann::ordered_json& value) {
+  return value.is_null() ? std::string() : JsonText::Text(value);
+}
+
+}  // namespace
 
 // --- Lifecycle ---------------------------------------------------------------------------
 
@@ -89,10 +101,24 @@ void MainPlayer::OnLogin(const Json& kJsonData) {
   }
   player->m_bIsInit = true;
   std::unique_ptr<MainPlayer> previous = std::move(s_pInstance);
-  if (previous) previous->m_kSubscriptions.clear();
   s_pInstance = std::move(player);
-  previous.reset();
+  if (previous) Retire(std::move(previous));
   PlayerServices::UpdatePlayerInfo();
+}
+
+void MainPlayer::Retire(std::unique_ptr<MainPlayer> previous) {
+  previous->m_kSubscriptions.clear();
+  // Events it fired earlier in this drain are still queued with it as sender: it lives on
+  // until the end of the frame. Without a world no frame ends; it stays until one does.
+  s_kRetired.push_back(std::move(previous));
+  if (s_kReleaseRetired.active()) return;
+  if (pf::World* world = pf::World::Current()) {
+    s_kReleaseRetired = world->OnPhase(pf::FramePhase::EndOfFrame, [] {
+      s_kReleaseRetired.Reset();
+      std::vector<std::unique_ptr<MainPlayer>> released = std::move(s_kRetired);
+      s_kRetired.clear();
+    });
+  }
 }
 
 const MainPlayer::Json* MainPlayer::PayloadItem(pf::BaseEventArgs& e, size_t index) {
@@ -131,7 +157,7 @@ void MainPlayer::UpdatePlayerData(const Json& jsonData) {
   if (read("power", power)) Fire(PointsChangedArgs::Create());
   if (read("map_mark", map_mark)) Fire(MapMaskChangedArgs::Create());
   if (read("occupy_rewards", occupy_rewards)) Fire(OccupyRewardChangedArgs::Create());
-  if (auto it = jsonData.find("desc"); it != jsonData.end()) desc = JsonText::Text(*it);
+  if (auto it = jsonData.find("desc"); it != jsonData.end()) desc = TextOf(*it);
   read("gid", gid);
   if (auto it = jsonData.find("heros"); it != jsonData.end()) SetHeroChanged(*it);
   if (read("grids_limit", grids_limit)) Fire(PlayerPersonalInfoChangedArgs::Create());
@@ -141,7 +167,7 @@ void MainPlayer::UpdatePlayerData(const Json& jsonData) {
     if (!JsonMapper::ReadPosition(*it, city_pos, err)) LogBadValue(where, "city_pos", err);
   }
   if (auto it = jsonData.find("name"); it != jsonData.end()) {
-    name = JsonText::Text(*it);
+    name = TextOf(*it);
     Fire(PlayerPersonalInfoChangedArgs::Create());
   }
   if (read("icon", icon)) Fire(PlayerPersonalInfoChangedArgs::Create());
@@ -163,7 +189,7 @@ void MainPlayer::OnAvatarData(void*, pf::BaseEventArgs& e) {
 
 void MainPlayer::UpdateAvatarData(std::string_view key, const Json& value) {
   if (key == "name") {
-    name = JsonText::Text(value);
+    name = TextOf(value);
     return;
   }
   // Avatar key -> field; two keys differ from their field names. Other keys are ignored.

@@ -23,6 +23,7 @@
 #include "foundation/records/Points.h"
 #include "foundation/records/Skill.h"
 #include "foundation/records/Troop.h"
+#include "platform/core/PhaseHook.h"
 #include "platform/framework/EventSubscription.h"
 
 namespace pf {
@@ -67,8 +68,9 @@ class MainPlayer {
 
   // --- Lifecycle -------------------------------------------------------------------------
   // Builds a new instance from the "login" reply's player object and makes it Instance; the
-  // previous one is unsubscribed and released. A value that is not an object, or does not
-  // map, keeps the previous instance.
+  // previous one is unsubscribed at once and released at the end of the frame (events it fired
+  // may still be queued with it as sender). A value that is not an object, or does not map,
+  // keeps the previous instance.
   static void OnLogin(const Json& kJsonData);
   static void OnLogin(std::string_view kJsonText) = delete;  // the reply's tree, not its text
   static MainPlayer* Instance() { return s_pInstance.get(); }
@@ -266,7 +268,12 @@ class MainPlayer {
   template <class V>
   static PlayerMap<V> ParseBag(const Json& json, const char* where);
 
+  // Unsubscribes a replaced instance and keeps it until the end of the current frame.
+  static void Retire(std::unique_ptr<MainPlayer> previous);
+
   static std::unique_ptr<MainPlayer> s_pInstance;
+  static std::vector<std::unique_ptr<MainPlayer>> s_kRetired;
+  static pf::PhaseHook s_kReleaseRetired;
 
   bool m_bIsInit = false;
   float m_fTrialExpPoolPercent = 0;

@@ -142,9 +142,11 @@ void MainPlayer::OnAddMark(void*, pf::BaseEventArgs& e) {
 }
 
 void MainPlayer::OnDelMark(void*, pf::BaseEventArgs& e) {
-  if (const Json* position = PayloadItem(e, 0)) {
-    if (const auto key = CellKeyOf(*position, "[MainPlayer.OnDelMark]")) map_mark.Remove(*key);
-  }
+  const Json* position = PayloadItem(e, 0);
+  if (position == nullptr) return;
+  const auto key = CellKeyOf(*position, "[MainPlayer.OnDelMark]");
+  if (!key) return;
+  map_mark.Remove(*key);
   Fire(MapMaskChangedArgs::Create());
 }
 
@@ -152,39 +154,45 @@ void MainPlayer::OnSetGroupMark(void*, pf::BaseEventArgs& e) {
   constexpr const char* where = "[MainPlayer.OnSetGroupMark]";
   const Json* position = PayloadItem(e, 0);
   if (position == nullptr) return;
+  // Every item is checked before anything changes: a malformed one stores nothing.
   const auto cell = CellKeyOf(*position, where);
   if (!cell) return;
-  const std::string& key = *cell;
   auto text = [&](size_t index) -> std::string {
     const Json* item = PayloadItem(e, index);
     return item != nullptr ? JsonText::Text(*item) : std::string();
   };
-  auto integer = [&](size_t index, const char* what) -> int32_t {
+  auto integer = [&](size_t index, const char* what) -> std::optional<int32_t> {
     const Json* item = PayloadItem(e, index);
-    const auto value = item != nullptr ? JsonText::IntFromText(*item) : std::nullopt;
+    auto value = item != nullptr ? JsonText::IntFromText(*item) : std::nullopt;
     if (!value) LogBadValue(where, what, item != nullptr ? item->dump() : "missing");
-    return value.value_or(0);
+    return value;
   };
+  const auto type = integer(2, "type");
+  if (!type) return;
+  const auto duration = integer(4, "duration");
+  if (!duration) return;
+  bool isReminder = false;
+  if (const Json* reminder = PayloadItem(e, 5)) {
+    const auto flag = JsonText::BoolFromText(*reminder);
+    if (!flag) {
+      LogBadValue(where, "reminder", reminder->dump());
+      return;
+    }
+    isReminder = *flag;
+  }
   GroupMark mark;
   mark.title = text(1);
-  mark.type = integer(2, "type");
+  mark.type = *type;
   mark.desc = text(3);
-  const int64_t duration = integer(4, "duration");
-  mark.end_ts = duration != 0 ? PlayerServices::ServerSeconds() + duration : 0;
-  if (const Json* reminder = PayloadItem(e, 5)) {
-    if (const auto flag = JsonText::BoolFromText(*reminder)) {
-      mark.is_reminder = *flag;
-    } else {
-      LogBadValue(where, "reminder", reminder->dump());
-    }
-  }
+  mark.end_ts = *duration != 0 ? PlayerServices::ServerSeconds() + *duration : 0;
+  mark.is_reminder = isReminder;
   if (mark.is_reminder) {
     std::vector<std::string> reminders;
     for (const auto& [k, m] : group_mark)
       if (m.is_reminder) reminders.push_back(k);
     for (const auto& k : reminders) group_mark[k].is_reminder = false;
   }
-  group_mark[key] = std::move(mark);
+  group_mark[*cell] = std::move(mark);
   Fire(MapMaskChangedArgs::Create());
 }
 

@@ -156,6 +156,9 @@ void ProcedureLoading::OnShowLoading(void*, pf::BaseEventArgs& args) {
 void ProcedureLoading::ReturnToPrevious() {
   if (procedureOwner == nullptr) return;
   pf::ProcedureBase* current = static_cast<pf::ProcedureBase*>(procedureOwner->CurrentState());
+  // Only the map and the trial ask for battles; from any other phase there is nothing to go
+  // back to (from the login phase the map is not built yet), so the phase stays.
+  if (dynamic_cast<ProcedureGame*>(current) == nullptr && dynamic_cast<ProcedureTrial*>(current) == nullptr) return;
   if (whoEnterGame == "trial") {
     if (dynamic_cast<ProcedureTrial*>(current) == nullptr) procedureOwner->ChangeState<ProcedureTrial>();
   } else if (whoEnterGame == "game") {

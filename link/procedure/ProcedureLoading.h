@@ -44,7 +44,8 @@ class ProcedureLoading : public ProcedureBase {
  private:
   void SubscribeLoadHandlers();
   void UnsubscribeLoadHandlers();
-  // The phase that asked for a scene change that cannot be served.
+  // Back to the phase that asked for a scene change that cannot be served ("game" or "trial");
+  // from a phase other than those two the phase stays.
   void ReturnToPrevious();
 
   pf::ProcedureOwner* procedureOwner = nullptr;

@@ -167,6 +167,7 @@ TEST(GameEventsTest, RoutingGetters) {
       {"BuildDone", BuildDone::Create(12), 0, 0, 0},
       {"ResourceViewLeaveArgs", ResourceViewLeaveArgs::Create(3), 0, 0, 0},
       {"SelectMapTroop", SelectMapTroop::Create(99), 0, 0, 0},
+      {"TroopChangedArgs", TroopChangedArgs::Create(77), 0, 0, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.e->EntityID(), c.entity) << c.name;
@@ -174,6 +175,11 @@ TEST(GameEventsTest, RoutingGetters) {
     EXPECT_EQ(c.e->TiledID(), c.tiled) << c.name;
     pf::ReferencePool::Release(c.e);
   }
+  // Its payload getter has the routing getter's name and still answers the payload.
+  auto* troop = TroopChangedArgs::Create(int64_t{1} << 40);
+  EXPECT_EQ(troop->Guid(), int64_t{1} << 40);
+  EXPECT_EQ(static_cast<GameEventArgs*>(troop)->Guid(), 0);
+  pf::ReferencePool::Release(troop);
 }
 
 TEST(GameEventsTest, MapObjectRoutingIsReadLiveAndNullOnceGone) {
@@ -241,6 +247,10 @@ TEST(GameEventsTest, TutorialRewardKeyFromCityRowParity) {
       {{7, 13}, "1,0", "0,1", "[8,13]"},
       {{0, -3}, "-1,2", "0,0", "[-1,-1]"},
       {{4, 4}, "1,0", "x,2", "[4,6]"},
+      {{5, 12}, "0,0", "+1,0", "[6,12]"},
+      {{5, 12}, "0,0", "1,\t1", "[6,13]"},
+      {{5, 12}, "0,0", " -2 ,\n3\r", "[3,15]"},
+      {{5, 12}, "0,0", ",1", "[5,13]"},
       {{4, 4}, "1,0", "3", ""},
       {{4, 4}, "1,0", "", ""},
   };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -281,6 +282,48 @@ TEST(SerializableDictionaryTest, StorageRoundTripFirstKeyWins) {
   empty["q"] = 1;
   empty.OnAfterDeserialize();  // no storage: just empties
   EXPECT_EQ(empty.Count(), 0);
+}
+
+TEST(SerializableDictionaryTest, ValuesKeepTheirAddressWhileTheirKeyIsHeld) {
+  SerializableDictionary<std::string, std::string> dict;
+  for (const char* k : {"11", "12", "13"}) dict[k] = std::string("hero ") + k;
+  const std::string* twelve = dict.TryGetValue("12");
+  ASSERT_NE(twelve, nullptr);
+  for (int i = 0; i < 100; ++i) dict.Add("n" + std::to_string(i), "new");
+  dict["12"] = "hero 12 again";  // replaced in place
+  EXPECT_TRUE(dict.Remove("11"));
+  EXPECT_TRUE(dict.Remove("n0"));
+  EXPECT_EQ(dict.TryGetValue("12"), twelve);
+  EXPECT_EQ(*twelve, "hero 12 again");
+
+  std::vector<std::string> order;
+  for (const auto& [k, v] : dict) order.push_back(k);
+  ASSERT_EQ(order.size(), 101u);
+  EXPECT_EQ(order[0], "12");
+  EXPECT_EQ(order[1], "13");
+  EXPECT_EQ(order[2], "n1");
+  dict.Add("11", "back");  // a removed key comes back at the end
+  EXPECT_EQ(std::prev(dict.end())->first, "11");
+
+  auto moved = std::move(dict);
+  EXPECT_EQ(moved.TryGetValue("12"), twelve);
+}
+
+TEST(SerializableDictionaryTest, ACopyIsIndependentOfItsSource) {
+  SerializableDictionary<std::string, int> source;
+  source["a"] = 1;
+  source["b"] = 2;
+  SerializableDictionary<std::string, int> copy(source);
+  ASSERT_NE(copy.TryGetValue("a"), nullptr);
+  EXPECT_NE(copy.TryGetValue("a"), source.TryGetValue("a"));
+  copy["a"] = 10;
+  copy.Remove("b");
+  EXPECT_EQ(*source.TryGetValue("a"), 1);
+  EXPECT_EQ(*source.TryGetValue("b"), 2);
+  source = copy;
+  source["a"] = 20;
+  EXPECT_EQ(*copy.TryGetValue("a"), 10);
+  EXPECT_EQ(source.Count(), 1);
 }
 
 // --- CycleLinkedList -----------------------------------------------------------------------

@@ -105,6 +105,33 @@ TEST_F(HeroBagTest, HeroLookupAndDeletion) {
   EXPECT_EQ(events, std::vector<std::string>{"HeroDelete"});
 }
 
+// Screens keep the records they were handed while pushes add and remove others around them.
+TEST_F(HeroBagTest, HandedOutRecordsStayPutAcrossAddsAndDeletes) {
+  MainPlayer& p = Login(Json::parse(R"({"id": 7,
+    "heros": {"11": {"guid": 11, "tid": 100}, "12": {"guid": 12, "tid": 100}, "13": {"guid": 13, "tid": 5}}})"));
+  const Hero* twelve = p.GetHero("12");
+  const std::vector<const Hero*> sameTid = p.GetSameTidHero(100);
+  ASSERT_NE(twelve, nullptr);
+  ASSERT_EQ(sameTid.size(), 2u);
+
+  Json added = Json::object();
+  for (int guid = 20; guid < 60; ++guid) added[std::to_string(guid)] = {{"guid", guid}, {"tid", 100}};
+  Push(EventTag::hero_changed, {added});
+  Push(EventTag::hero_delete, "[11]");
+  Push(EventTag::hero_changed, R"({"12": {"level": 9}})");
+
+  EXPECT_EQ(p.GetHero("12"), twelve);
+  EXPECT_EQ(twelve->guid, 12);
+  EXPECT_EQ(twelve->level, 9);
+  EXPECT_EQ(sameTid[1], twelve);
+  std::vector<int64_t> order;
+  for (const Hero* h : p.GetSameTidHero(100)) order.push_back(h->guid);
+  ASSERT_EQ(order.size(), 41u);
+  EXPECT_EQ(order[0], 12);
+  EXPECT_EQ(order[1], 20);
+  EXPECT_EQ(order.back(), 59);
+}
+
 TEST_F(HeroBagTest, BagPushes) {
   const struct {
     const char* name;

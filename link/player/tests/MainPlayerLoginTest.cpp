@@ -40,6 +40,7 @@ TEST_F(MainPlayerLoginTest, BadLoginReplyKeepsThePreviousInstanceListening) {
       {"an array", Json::parse(R"([{"id": 9}])"), "[Player.OnLogin] Invalid player json data."},
       {"null for a number", Json::parse(R"({"id": 9, "power": null})"), "\"power\""},
       {"null for a plain record", Json::parse(R"({"id": 9, "points": null})"), "\"points\""},
+      {"null for a plain record in a map", Json::parse(R"({"id": 9, "grids": {"[1,1]": null}})"), "\"grids\""},
       {"text for an integer", Json::parse(R"({"id": "9"})"), "\"id\""},
       {"integer beyond 32 bits", Json::parse(R"({"id": 9, "grids_limit": 4294967296})"), "\"grids_limit\""},
       {"float beyond a float", Json::parse(R"({"id": 9, "troops": {"1": {"morale": {"val": 1e300}}}})"), "\"val\""},
@@ -91,6 +92,31 @@ TEST_F(MainPlayerLoginTest, MapsTheRecordByName) {
   std::vector<std::string> order;
   for (const auto& [k, v] : p.grids) order.push_back(k);
   EXPECT_EQ(order, (std::vector<std::string>{"[2,1]", "[1,1]"}));
+}
+
+TEST_F(MainPlayerLoginTest, NullHeroAndTroopEntriesAreLeftAbsent) {
+  MainPlayer& p = Login(Json::parse(R"({"id": 7, "name": "Ann",
+    "heros": {"11": null, "12": {"guid": 12, "tid": 3}},
+    "troops": {"1": null},
+    "grids": {"[1,1]": {"id": 1}}})"));
+  EXPECT_EQ(p.id, 7);
+  EXPECT_EQ(p.name, "Ann");
+  EXPECT_FALSE(p.heros->ContainsKey("11"));
+  EXPECT_EQ(p.GetHero("11"), nullptr);
+  ASSERT_NE(p.GetHero("12"), nullptr);
+  EXPECT_EQ(p.GetHero("12")->tid, 3);
+  ASSERT_TRUE(p.troops.has_value());
+  EXPECT_EQ(p.troops->Count(), 0);
+  EXPECT_TRUE(p.grids.ContainsKey("[1,1]"));
+
+  // A later push brings the hero in whole; avatar data follows the same rule.
+  Push(EventTag::hero_changed, R"({"11": {"guid": 11, "tid": 8}})");
+  ASSERT_NE(p.GetHero("11"), nullptr);
+  EXPECT_EQ(p.GetHero("11")->tid, 8);
+  Push(EventTag::avatar_data, R"({"troops": {"2": {"guid": 2}, "3": null}})");
+  EXPECT_TRUE(p.troops->ContainsKey("2"));
+  EXPECT_FALSE(p.troops->ContainsKey("3"));
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(MainPlayerLoginTest, FreshInstanceHasEmptyMarkAndGridMapsButNoOtherMaps) {

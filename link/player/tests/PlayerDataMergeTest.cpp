@@ -90,6 +90,29 @@ TEST_F(PlayerDataMergeTest, PropChangedReplacesWholeRecords) {
   EXPECT_EQ(p.desc, "hi");
 }
 
+TEST_F(PlayerDataMergeTest, NullTextsAreLeftAbsent) {
+  const struct {
+    const char* name;
+    std::function<void(MainPlayer&)> apply;
+    const char* expectedName;
+    const char* expectedDesc;
+  } cases[] = {
+      {"personal data name", [this](MainPlayer&) { Push(EventTag::prop_changed, R"({"name": null})"); }, "", "about"},
+      {"personal data desc", [this](MainPlayer&) { Push(EventTag::prop_changed, R"({"desc": null})"); }, "Ann", ""},
+      {"personal data number", [this](MainPlayer&) { Push(EventTag::prop_changed, R"({"name": 12})"); }, "12", "about"},
+      {"avatar name", [](MainPlayer& p) { p.UpdateAvatarData("name", Json()); }, "", "about"},
+      {"avatar push skips null", [this](MainPlayer&) { Push(EventTag::avatar_data, R"({"name": null})"); }, "Ann",
+       "about"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainPlayer& p = Login(Json::parse(R"({"id": 7, "name": "Ann", "desc": "about"})"));
+    c.apply(p);
+    EXPECT_EQ(p.name, c.expectedName);
+    EXPECT_EQ(p.desc, c.expectedDesc);
+  }
+}
+
 TEST_F(PlayerDataMergeTest, AvatarDataReplacesFieldsWithoutEvents) {
   MainPlayer& p = Login(Json::parse(R"({"id": 7, "groupGrids": {"[0,0]": {"id": 1}}})"));
   Push(EventTag::avatar_data, R"({

@@ -81,10 +81,35 @@ TEST_F(TerritoryTest, OwnMarks) {
   EXPECT_EQ(events, std::vector<std::string>{"MapMaskChanged"});
   Push(EventTag::add_map_mark, std::vector<Json>{Json::parse("[3, 4]"), Json::parse(R"({"desc": "y"})")});
   EXPECT_EQ(p.map_mark.TryGetValue("[3,4]")->desc, "y");
-  Push(EventTag::del_map_mark, std::vector<Json>{Json::parse("[30, 40]")});
-  EXPECT_EQ(events, std::vector<std::string>{"MapMaskChanged"});
-  Push(EventTag::del_map_mark, std::vector<Json>{Json::parse("[8, 8]")});
-  EXPECT_FALSE(p.IsSign("[8,8]"));
+}
+
+TEST_F(TerritoryTest, OwnMarkDeletion) {
+  const struct {
+    const char* name;
+    std::vector<Json> items;
+    std::vector<std::string> marks;  // map_mark afterwards
+    std::vector<std::string> events;
+    bool logged;
+  } cases[] = {
+      {"held position", {Json::parse("[8, 8]")}, {}, {"MapMaskChanged"}, false},
+      {"position as texts", {Json::parse(R"(["8", "8"])")}, {}, {"MapMaskChanged"}, false},
+      {"position without a mark", {Json::parse("[30, 40]")}, {"[8,8]"}, {"MapMaskChanged"}, false},
+      {"no payload", {}, {"[8,8]"}, {}, false},
+      {"null position", {Json()}, {"[8,8]"}, {}, false},
+      {"one coordinate", {Json::parse("[8]")}, {"[8,8]"}, {}, true},
+      {"not a position", {Json::parse(R"({"x": 8})")}, {"[8,8]"}, {}, true},
+      {"coordinate no number", {Json::parse(R"(["a", 8])")}, {"[8,8]"}, {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainPlayer& p = Login(Json::parse(kTerritoryPlayer));
+    Push(EventTag::del_map_mark, c.items);
+    std::vector<std::string> marks;
+    for (const auto& [k, m] : p.map_mark) marks.push_back(k);
+    EXPECT_EQ(marks, c.marks);
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(LoggedError("[MainPlayer.OnDelMark]"), c.logged);
+  }
 }
 
 std::vector<Json> SetMark(Json pos, const char* title, Json type, Json duration, Json reminder) {
@@ -103,8 +128,8 @@ TEST_F(TerritoryTest, GroupMarkSetFromTheItems) {
       {"duration 600", SetMark(Json::parse("[1,2]"), "t", Json(3), Json("600"), Json("true")), 1'700'000'600, 3, true},
       {"duration past 32 bits of seconds", SetMark(Json::parse("[1,2]"), "t", Json(1), Json(2147483647), Json(true)),
        1'700'000'000 + int64_t{2147483647}, 1, true},
-      {"bad type is skipped", SetMark(Json::parse("[1,2]"), "t", Json("big"), Json(5), Json("true")), 1'700'000'005, 0,
-       true},
+      {"position and numbers as texts", SetMark(Json::parse(R"(["1", "2"])"), "t", Json(" 4 "), Json("+5"), Json(false)),
+       1'700'000'005, 4, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,6 +144,38 @@ TEST_F(TerritoryTest, GroupMarkSetFromTheItems) {
     EXPECT_EQ(mark->type, c.type);
     EXPECT_EQ(mark->is_reminder, c.reminder);
     EXPECT_EQ(events, std::vector<std::string>{"MapMaskChanged"});
+  }
+}
+
+// A malformed item must not leave a mark behind: end_ts 0 would read as a reminder without end.
+TEST_F(TerritoryTest, MalformedGroupMarkStoresAndFiresNothing) {
+  const struct {
+    const char* name;
+    std::vector<Json> items;
+    const char* log;
+  } cases[] = {
+      {"position with one coordinate", SetMark(Json::parse("[1]"), "t", Json(3), Json(600), Json(true)), "position"},
+      {"position not an array", SetMark(Json("1,2"), "t", Json(3), Json(600), Json(true)), "position"},
+      {"coordinate no number", SetMark(Json::parse(R"(["x", 2])"), "t", Json(3), Json(600), Json(true)), "position"},
+      {"type no number", SetMark(Json::parse("[1,2]"), "t", Json("big"), Json(600), Json(true)), "type"},
+      {"type a fraction", SetMark(Json::parse("[1,2]"), "t", Json(1.5), Json(600), Json(true)), "type"},
+      {"type null", SetMark(Json::parse("[1,2]"), "t", Json(), Json(600), Json(true)), "type"},
+      {"duration no number", SetMark(Json::parse("[1,2]"), "t", Json(3), Json("soon"), Json(true)), "duration"},
+      {"duration beyond 32 bits", SetMark(Json::parse("[1,2]"), "t", Json(3), Json(int64_t{1} << 40), Json(true)),
+       "duration"},
+      {"duration missing", {Json::parse("[1,2]"), Json("t"), Json(3), Json("desc")}, "duration"},
+      {"reminder no flag", SetMark(Json::parse("[1,2]"), "t", Json(3), Json(600), Json("maybe")), "reminder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainPlayer& p = Login(Json::parse(R"({"id": 7, "group_mark": {"[9,9]": {"title": "old", "is_reminder": true}}})"));
+    Push(EventTag::group_set_mark, c.items);
+    std::vector<std::string> keys;
+    for (const auto& [k, m] : p.group_mark) keys.push_back(k);
+    EXPECT_EQ(keys, std::vector<std::string>{"[9,9]"});
+    EXPECT_TRUE(p.group_mark.TryGetValue("[9,9]")->is_reminder);  // the old reminder stays
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(LoggedError(pf::Cat("[MainPlayer.OnSetGroupMark] Bad value for key:", c.log)));
   }
 }
 

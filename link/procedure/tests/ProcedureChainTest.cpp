@@ -4,17 +4,21 @@
 #include <vector>
 
 #include "foundation/events/GameEvents.h"
-#include "platform/engine/LightmapSettings.h"
+#include "link/network/EventTag.h"
 #include "link/network/NetworkChannelHelper.h"
+#include "link/network/NetworkEventArgs.h"
 #include "link/network/NetworkLoginArgs.h"
 #include "link/network/NetworkSendEventArgs.h"
 #include "link/player/MainPlayer.h"
+#include "link/player/PlayerServices.h"
 #include "link/procedure/ProcedureGame.h"
 #include "link/procedure/ProcedureHelper.h"
 #include "link/procedure/ProcedureLaunch.h"
 #include "link/procedure/ProcedureLoading.h"
 #include "link/procedure/ProcedureLuaCommon.h"
+#include "link/procedure/ProcedureTrial.h"
 #include "link/tests/GameWorld.h"
+#include "platform/engine/LightmapSettings.h"
 #include "platform/framework/LoadSceneSuccessEventArgs.h"
 #include "platform/network/NetworkComponent.h"
 #include "platform/testkit/GameServerPeer.h"
@@ -112,6 +116,53 @@ TEST(ProcedureLaunchTest, UnknownAgeOpensTheRealNameFormAndAKnownAgeRequestsTheS
   EXPECT_NE(std::find(w.rec.calls.begin(), w.rec.calls.end(), "hide"), w.rec.calls.end());
 }
 
+// A reconnect's "login" arrives in the drain that also merges a push into the old player: the
+// events that push fired are still queued with the old player as sender, and their listeners
+// read the model through it.
+TEST(ProcedureLaunchTest, ANewLoginKeepsTheOldPlayerUntilItsQueuedEventsAreHeard) {
+  LoginWorld w;
+  PlayerServices::Hooks hooks;
+  hooks.Bus = GameEntry::Event();
+  PlayerServices::Set(std::move(hooks));
+  w.AtEnd([] { PlayerServices::Set({}); });
+  auto login = [](const char* name) {
+    NetworkLoginArgs::Json state = {{"id", 1}, {"name", name}, {"age", 0},
+                                    {"troops", {{"5", {{"guid", 5}, {"status", 1}}}}}};
+    GameEntry::Event()->Fire(nullptr, NetworkLoginArgs::Create(state));
+  };
+  const std::string firstName = "the first login's player, named at length";
+  login(firstName.c_str());
+  ASSERT_TRUE(w.StepUntil([] { return MainPlayer::Instance() != nullptr && MainPlayer::Instance()->id == 1; }));
+  const MainPlayer* first = MainPlayer::Instance();
+
+  struct Heard {
+    const void* sender;
+    std::string name;
+    int status;
+  };
+  std::vector<Heard> heard;
+  char key = 0;
+  pf::EventHandler listener(&key, [&](void* sender, pf::BaseEventArgs& e) {
+    const auto* player = static_cast<const MainPlayer*>(sender);
+    const Troop* troop = player->GetTroop(static_cast<TroopChangedArgs&>(e).Guid());
+    heard.push_back({sender, player->name, troop != nullptr ? troop->status : -1});
+  });
+  GameEntry::Event()->Subscribe(TroopChangedArgs::EventId, listener);
+  GameEntry::Event()->Fire(nullptr, NetworkEventArgs::Create(EventTag::troop_changed,
+                                                             {NetworkEventArgs::Json::parse(R"({"5": {"status": 3}})")}));
+  login("second");
+  w.Step();
+  GameEntry::Event()->Unsubscribe(TroopChangedArgs::EventId, listener);
+
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].sender, first);
+  EXPECT_EQ(heard[0].name, firstName);
+  EXPECT_EQ(heard[0].status, 3);
+  ASSERT_NE(MainPlayer::Instance(), nullptr);
+  EXPECT_EQ(MainPlayer::Instance()->name, "second");
+  EXPECT_EQ(MainPlayer::Instance()->GetTroop(5)->status, 1);  // the push reached the old one only
+}
+
 TEST(ProcedureInitTest, ClearsTheLightProbesOnTheWayToTheMap) {
   LoginWorld w;
   pf::LightmapSettings::lightProbes = std::make_shared<pf::LightProbes>("login");
@@ -196,13 +247,40 @@ TEST(OnShowLoadingTest, TrialDrawsOneOfThreeScenesAndAlwaysLoadsTheTrialScene) {
 }
 
 TEST(OnShowLoadingTest, EmptyBattleTableReturnsToThePreviousPhaseWithoutLoading) {
-  LoginWorld w(R"({"rows": []})");
-  w.Request("battle", "battle", 1, 1, "game", 0);
-  ASSERT_TRUE(w.StepUntil([&] { return w.Current() == "ProcedureGame"; }, pf::StepLimit::Frames(20)));
-  w.Frames(10);
-  EXPECT_EQ(w.Current(), "ProcedureGame");
-  EXPECT_TRUE(GameEntry::Scene()->GetLoadingSceneAssetNames().empty());
-  for (const std::string& s : GameEntry::Scene()->GetLoadedSceneAssetNames()) EXPECT_EQ(s, ProcedureHelper::LOADING_SCENE);
+  // Only the world-map and trial phases can be returned to; from any other phase the battle
+  // request changes nothing (from the login phase there is no map to go to).
+  enum class From { Launch, LuaCommon, Game, Trial };
+  const struct {
+    const char* name;
+    From from;
+    const char* last;
+    const char* expected;
+  } cases[] = {
+      {"login phase, back to the map", From::Launch, "game", "ProcedureLaunch"},
+      {"login phase, back to the trial", From::Launch, "trial", "ProcedureLaunch"},
+      {"Lua phase", From::LuaCommon, "game", "ProcedureLuaCommon"},
+      {"map, back to the map", From::Game, "game", "ProcedureGame"},
+      {"map, nothing named", From::Game, "", "ProcedureGame"},
+      {"trial, back to the map", From::Trial, "game", "ProcedureGame"},
+      {"map, back to the trial", From::Game, "trial", "ProcedureTrial"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoginWorld w(R"({"rows": []})");
+    switch (c.from) {
+      case From::Launch: break;
+      case From::LuaCommon: w.procedure->Fsm()->ChangeState<ProcedureLuaCommon>(); break;
+      case From::Game: w.procedure->Fsm()->ChangeState<ProcedureGame>(); break;
+      case From::Trial: w.procedure->Fsm()->ChangeState<ProcedureTrial>(); break;
+    }
+    const size_t enteredBefore = w.entered.size();
+    w.Request("battle", "battle", 1, 1, c.last, 0);
+    w.Frames(10);
+    EXPECT_EQ(w.Current(), c.expected);
+    EXPECT_LE(w.entered.size(), enteredBefore + 1);
+    EXPECT_TRUE(GameEntry::Scene()->GetLoadingSceneAssetNames().empty());
+    for (const std::string& s : GameEntry::Scene()->GetLoadedSceneAssetNames()) EXPECT_EQ(s, ProcedureHelper::LOADING_SCENE);
+  }
 }
 
 TEST(OnShowLoadingTest, TwoRequestsSubscribeTheLoadHandlersOnce) {
