@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <mutex>
+#include <vector>
+
+#include "platform/core/HookTables.h"
 
 #include "platform/core/Log.h"
 
@@ -31,6 +34,15 @@ void TutorialCreateNormalOccupiedRewardArgs::SetCityPositionSource(CityPositionS
   std::lock_guard<std::mutex> lock(g_SourceLock);
   g_Source = std::move(source);
 }
+
+namespace {
+
+[[maybe_unused]] const bool kListed = pf::HookTables::Add("TutorialCreateNormalOccupiedRewardArgs", [] {
+  std::lock_guard<std::mutex> lock(g_SourceLock);
+  return std::vector<pf::HookTables::Entry>{{"CityPositionSource", static_cast<bool>(g_Source)}};
+});
+
+}  // namespace
 
 std::string TutorialCreateNormalOccupiedRewardArgs::MakePosStr(const IntPair& city,
                                                                std::string_view oddPosStr,

@@ -222,7 +222,7 @@ pf::Routine UpdateTips::GetData() {
     }
   }
   pf::Log::Info(version);
-  if (auto* resource = pf::FindFirstObjectOfType<QueuedResourceComponent>(true)) {
+  if (auto* resource = GameEntry::Resource()) {
     resource->m_ResourceVersion = version;
     resource->SetLocalAssetInfos(localData);
   } else {
