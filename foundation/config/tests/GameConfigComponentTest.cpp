@@ -217,6 +217,8 @@ TEST_F(GameConfigTest, SampleTablesLoadLocallyThroughTheResourceService) {
   EXPECT_EQ(cfg->GetBuffConfig("5", "7", realKey), nullptr);
   EXPECT_FALSE(realKey.has_value());
   EXPECT_EQ(cfg->CurrentLanguage(), "en_US");
+  ASSERT_TRUE(StepUntil([&] { return cfg->MapDataConfigAsset != nullptr; }, 2000ms));
+  EXPECT_EQ(cfg->MapDataConfigAsset->StopConfig.at(2), (std::vector<float>{0.5f, 0, 180}));
 
   EXPECT_EQ(GameEntry::GameCfg(), cfg);
 }
