@@ -196,6 +196,52 @@ TEST(CameraMovesTest, TheCloudTimerEndsWithTheRig) {
   EXPECT_EQ(w.timers->Timers().size(), 0u);
 }
 
+TEST(CameraMovesTest, HomeAndCityMovesApplyTheDefaultViewAndRotation) {
+  MovesWorld w;
+  const pf::Vec3 p(515, 0, 510);
+  w.SetView(-35);
+  w.camera->SetRotation(pf::Quat::Euler(60, 0, 0));
+  int called = 0;
+  const int distances = w.distances;
+  w.camera->MoveToDefault(p, 0.2f, [&] { ++called; });
+  EXPECT_EQ(w.camera->ViewDistance(), -25.0f);
+  const pf::Vec3 goal = w.camera->cameraPosSafeCheck(w.Aim(p));
+  w.Seconds(0.3f);
+  EXPECT_EQ(called, 1);
+  EXPECT_TRUE(Near(w.camera->Position(), goal));
+  EXPECT_EQ(w.moves, std::vector<int>{0});
+  EXPECT_GE(w.distances - distances, 2) << "the apply step's and the move's own";
+
+  w.camera->MoveToCastle(p, 0.2f);
+  w.Seconds(0.3f);
+  EXPECT_NEAR(w.camera->Rotation().eulerAngles().x, 50, 1e-2) << "back to the default rotation";
+  EXPECT_EQ(w.moves, (std::vector<int>{0, 0}));
+
+  w.camera->ResetDefaultPos(p);
+  EXPECT_EQ(w.camera->DefaultPos(), w.Aim(p));
+  EXPECT_FALSE(w.camera->ShowCloud());
+}
+
+TEST(CameraMovesTest, FollowingANodeStartsTheCloudWhenItIsFar) {
+  MovesWorld w;
+  pf::Node* near = pf::Node::Create("Troop");
+  near->transform()->SetPosition(w.Focus() + pf::Vec3(30, 0, 0));
+  w.camera->MoveToTarget(near);
+  w.Frames(60);
+  EXPECT_LT(FlatDistance(w.Focus(), near->transform()->position()), 0.5f);
+  EXPECT_EQ(w.clouds, 0);
+
+  pf::Node* far = pf::Node::Create("FarTroop");
+  far->transform()->SetPosition(w.Focus() + pf::Vec3(300, 0, 0));
+  w.camera->MoveToTarget(far);
+  EXPECT_TRUE(w.camera->ShowCloud());
+  w.Seconds(1.2f);
+  EXPECT_EQ(w.clouds, 1);
+  pf::DestroyImmediate(far);
+  w.Frames(2);
+  EXPECT_EQ(w.camera->m_movetarget.Get(), nullptr);
+}
+
 TEST(CameraMovesTest, InNearViewTouchesAndReportsPauseAndMovesRestoreTheDefaultView) {
   RigOptions o;
   o.minView = -10;
@@ -240,7 +286,7 @@ TEST(CameraMovesTest, ThePoseOfTheLastEntryOfANamePlaysAndAnUnknownNameDoesNothi
   EXPECT_EQ(w.distances, distances);
 }
 
-TEST(CameraMovesTest, ARemembersPoseReturnsOverItsBacktimeAndIsForgotten) {
+TEST(CameraMovesTest, ARememberedPoseReturnsOverItsBacktimeAndIsForgotten) {
   MovesWorld w;
   const pf::Vec3 left = w.camera->Position();
   const pf::Quat leftRotation = w.camera->Rotation();
