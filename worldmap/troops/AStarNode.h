@@ -1,0 +1,17 @@
+#pragma once
+// One cell of the path search's node grid.
+
+namespace hm {
+
+struct AStarNode {
+  int X = 0;  // column
+  int Y = 0;  // row
+  int G = 0;  // steps from the start
+  int H = 0;  // estimated steps to the end
+  int F() const { return G + H; }
+  // The predecessor on the path found (a node of the grid, valid until the next InitMap); null
+  // for the start.
+  const AStarNode* Connection = nullptr;
+};
+
+}  // namespace hm
