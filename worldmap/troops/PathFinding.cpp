@@ -38,7 +38,6 @@ PathFinding& PathFinding::Instance() {
 
 bool PathFinding::InitMap(int rows, int cols, Ground* map) {
   mapNodes_.clear();
-  stamps_.clear();
   open_.clear();
   if (rows < 1 || rows > kMaxSide || cols < 1 || cols > kMaxSide) {
     pf::Log::Error(pf::Cat("[PathFinding] InitMap(", rows, ", ", cols, ") refused: each side must lie in 1..", kMaxSide));
@@ -46,7 +45,6 @@ bool PathFinding::InitMap(int rows, int cols, Ground* map) {
     r = 0;
     c = 0;
     mapNodes_.shrink_to_fit();
-    stamps_.shrink_to_fit();
     return false;
   }
   ground = map;
@@ -59,7 +57,6 @@ bool PathFinding::InitMap(int rows, int cols, Ground* map) {
       n.X = x;
       n.Y = y;
     }
-  stamps_.assign(mapNodes_.size(), 0);
   stamp_ = 0;
   return true;
 }
@@ -99,7 +96,7 @@ std::optional<std::vector<AStarNode>> PathFinding::GetPath(pf::Vec2 startPos, pf
   if (startIndex < 0 || endIndex < 0) return std::nullopt;
 
   if (++stamp_ == 0) {
-    std::fill(stamps_.begin(), stamps_.end(), 0);
+    for (AStarNode& n : mapNodes_) n.stamp_ = 0;
     stamp_ = 1;
   }
   open_.clear();
@@ -110,7 +107,7 @@ std::optional<std::vector<AStarNode>> PathFinding::GetPath(pf::Vec2 startPos, pf
   start.G = 0;
   start.H = 0;
   start.Connection = nullptr;
-  stamps_[static_cast<size_t>(startIndex)] = stamp_;
+  start.stamp_ = stamp_;
   open_.push_back({0, 0, order++, startIndex});
 
   bool found = false;
@@ -124,17 +121,19 @@ std::optional<std::vector<AStarNode>> PathFinding::GetPath(pf::Vec2 startPos, pf
     }
     const AStarNode& n = mapNodes_[static_cast<size_t>(index)];
     const Cube here = oddOffsetToCube(n.X, n.Y);
+    const int g = n.G + 1;
     for (const Cube& dir : cubeDirectionVertors) {
       const Cube next = cubeAdd(here, dir);
       const Offset at = cubeToOddOffset(next[0], next[1], next[2]);
       if (at[0] < 0 || at[0] >= c || at[1] < 0 || at[1] >= r) continue;
       const int m = at[0] + at[1] * c;
-      if (stamps_[static_cast<size_t>(m)] == stamp_) continue;
-      stamps_[static_cast<size_t>(m)] = stamp_;
       AStarNode& node = mapNodes_[static_cast<size_t>(m)];
+      if (node.stamp_ == stamp_) continue;
+      node.stamp_ = stamp_;
       node.Connection = &n;
-      node.G = n.G + 1;
-      node.H = static_cast<int>(cubeDistance(next, end));
+      node.G = g;
+      // Cube distances are whole: half of an even sum.
+      node.H = (std::abs(next[0] - end[0]) + std::abs(next[1] - end[1]) + std::abs(next[2] - end[2])) / 2;
       open_.push_back({node.F(), node.H, order++, m});
       std::push_heap(open_.begin(), open_.end(), Later{});
     }
@@ -142,6 +141,7 @@ std::optional<std::vector<AStarNode>> PathFinding::GetPath(pf::Vec2 startPos, pf
   if (!found) return std::nullopt;
 
   std::vector<AStarNode> path;
+  path.reserve(static_cast<size_t>(mapNodes_[static_cast<size_t>(endIndex)].G) + 1);
   for (const AStarNode* p = &mapNodes_[static_cast<size_t>(endIndex)]; p != nullptr; p = p->Connection) path.push_back(*p);
   std::reverse(path.begin(), path.end());
 

@@ -63,8 +63,6 @@ class PathFinding {
   int IndexOf(pf::Vec2 pos) const;
 
   std::vector<AStarNode> mapNodes_;
-  // The search that last discovered each node.
-  std::vector<uint32_t> stamps_;
   uint32_t stamp_ = 0;
   std::vector<Open> open_;
 };
