@@ -963,8 +963,10 @@ std::vector<int> Ground::GetRouteNextTiledsPos(const Pos& curPos, const Json& pa
     } else {
       const int rows = std::abs(b[1] - a[1]);
       const int dir = b[1] > a[1] ? 1 : -1;
-      const int s = b[0] < a[0] ? -1 : 1;
+      // Leftward from an odd row includes the same column: its cells then lie half a cell to
+      // the left, so the column steps left with the counter.
       const bool leftward = (a[1] & 1) != 0 ? b[0] <= a[0] : b[0] < a[0];
+      const int s = leftward ? -1 : 1;
       int c = 0;
       for (int k = 1; k <= rows; ++k) {
         const int row = a[1] + k * dir;
