@@ -34,9 +34,11 @@ void RegisterAll() {
   AdditionalCameraData::RegisterType();
   Animator::RegisterType();
 
-  AssetType::Register<Texture2D>("pf.Texture2D", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
-    return Texture2D::FromBytes(key, bytes);
-  });
+  const AssetType& texture = AssetType::Register<Texture2D>(
+      "pf.Texture2D",
+      [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> { return Texture2D::FromBytes(key, bytes); });
+  AssetType::RegisterExtension(".png", texture);
+  AssetType::RegisterExtension(".ptex", texture);
   AssetType::Register<Material>("pf.Material", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
     return Material::FromJson(nlohmann::json::parse(bytes, nullptr, false), key);
   });
