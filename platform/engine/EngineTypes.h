@@ -1,10 +1,11 @@
 #pragma once
 // Registers the engine's component types with the prefab loader, once: Camera, Light,
 // MeshFilter, MeshRenderer, ParticleSystem, ParticleSystemRenderer, BoxCollider, Volume,
-// AdditionalCameraData, Outline and Animator with their fields (see each type's header), and
-// the asset types "pf.Texture2D" (also what untyped loads of ".png" and ".ptex" keys give) and
-// "pf.Material". Asset keys in fields (materials, textures, profiles, controllers) are read
-// from the shared content store.
+// AdditionalCameraData, Outline, Animator and VideoPlayer with their fields (see each type's
+// header), and the asset types "pf.Texture2D" (also what untyped loads of ".png" and ".ptex"
+// keys give), "pf.Material", "pf.Sprite", "pf.SpriteAtlas" and "pf.VideoClip". Asset keys in
+// fields (materials, textures, profiles, controllers, clips) are read from the shared content
+// store.
 //
 //   {"type": "MeshRenderer", "materials": ["Assets/GameMain/Materials/Road.mat.json"],
 //    "sortingLayerName": "Road", "sortingOrder": 2}

@@ -11,9 +11,9 @@
 #include "foundation/gfx/GfxComponent.h"
 #include "foundation/gfx/QualityComponent.h"
 #include "foundation/gfx/RD_Gfx.h"
-#include "foundation/gfx/UIParticle.h"
 #include "foundation/time/TimeComponent.h"
 #include "platform/canvas/Canvas.h"
+#include "platform/canvas/UIParticle.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Node.h"
@@ -46,7 +46,7 @@ class HeldLoader : public pf::AssetLoader {
       auto* gfx = n->AddComponent<RD_Gfx>();
       if (p.asset.find("Life2") != std::string::npos) gfx->m_fLifeTime = 2;
     }
-    if (p.asset.find("UI") != std::string::npos) n->AddComponent<UIParticle>();
+    if (p.asset.find("UI") != std::string::npos) n->AddComponent<pf::UIParticle>();
     p.done(n, {});
     return n;
   }
@@ -111,7 +111,7 @@ TEST_F(GfxTest, LoadedEffectIsPlacedUnderItsParentAndStarted) {
   EXPECT_EQ(instance->parent(), parent);
   EXPECT_EQ(instance->transform()->localPosition(), pf::Vec3(1, 2, 3));
   EXPECT_EQ(instance->transform()->localScale(), pf::Vec3(2, 2, 2));
-  EXPECT_EQ(instance->GetComponent<UIParticle>(), nullptr);
+  EXPECT_EQ(instance->GetComponent<pf::UIParticle>(), nullptr);
 }
 
 TEST_F(GfxTest, UnregisterWhileLoadingNeverCallsBack) {
@@ -132,7 +132,7 @@ TEST_F(GfxTest, ShortDelayLoadsAtOnceAndLongDelayWaitsForItsTime) {
   ASSERT_EQ(loader->pending.size(), 1u);
   pf::Node* instance = loader->Answer();
   EXPECT_EQ(instance->transform()->localPosition(), pf::Vec3(0, 1, 0));
-  ASSERT_NE(instance->GetComponent<UIParticle>(), nullptr);
+  ASSERT_NE(instance->GetComponent<pf::UIParticle>(), nullptr);
   EXPECT_NE(gfx->FindGfxData(now), nullptr);
 
   Frame();
