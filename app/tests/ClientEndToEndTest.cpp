@@ -123,6 +123,8 @@ TEST(ClientEndToEndTest, LogsInAgainstTheDevserverAndReachesProcedureInit) {
   EXPECT_NE(clientLog.find("[hexmarch] request sent: login"), std::string::npos);
   // The quality level applied after login switched the engine's pipeline settings.
   EXPECT_NE(clientLog.find("[QualitySettings] Quality level "), std::string::npos);
+  // The launch phase's advance loads of the UI atlases end without a line.
+  EXPECT_EQ(clientLog.find("Assets/GameMain/UI/Atlas/"), std::string::npos) << clientLog;
 
   kill(devserver.pid, SIGTERM);
   std::optional<int> serverCode = WaitExit(devserver.pid, std::chrono::seconds(10));
