@@ -40,8 +40,9 @@ void RegisterAll() {
   VideoPlayer::RegisterType();
 
   const AssetType& texture = AssetType::Register<Texture2D>(
-      "pf.Texture2D",
-      [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> { return Texture2D::FromBytes(key, bytes); });
+      "pf.Texture2D", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
+        return Texture2D::FromBytes(key, bytes);
+      });
   AssetType::RegisterExtension(".png", texture);
   AssetType::RegisterExtension(".ptex", texture);
   AssetType::Register<Material>("pf.Material", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {

@@ -117,8 +117,8 @@ void UI_Controller::OnAtlasLoaded(const std::string& atlasname, bool ok, std::sh
 }
 
 std::shared_ptr<pf::Sprite> UI_Controller::GetSprite(const std::string& atlasName, const std::string& spriteName) {
-  if (auto atlasSprites = m_SpriteMap.find(atlasName); atlasSprites != m_SpriteMap.end()) {
-    if (auto sprite = atlasSprites->second.find(spriteName); sprite != atlasSprites->second.end()) return sprite->second;
+  if (auto sprites = m_SpriteMap.find(atlasName); sprites != m_SpriteMap.end()) {
+    if (auto sprite = sprites->second.find(spriteName); sprite != sprites->second.end()) return sprite->second;
   }
   auto atlas = m_AtlasMap.find(atlasName);
   if (atlas == m_AtlasMap.end()) {

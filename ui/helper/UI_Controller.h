@@ -54,10 +54,11 @@ class UI_Controller : public SingletonComponent<UI_Controller> {
   static constexpr std::string_view kVideoPath = "Assets/GameMain/UI/Video/{0}";
   // The atlases Init loads in advance, in this order.
   static constexpr std::array<std::string_view, 25> m_altlasdic = {
-      "IconAtlas",    "Login",     "Lstar",          "MainAtlas", "BattleAtlas",  "BattleReport", "mainfaceatlas",
-      "Map",          "sendtroopatlas", "HeadIconAtlas", "common", "Trial",       "Skill",        "construct",
-      "KnighthoodAtlas", "MailAtlas", "FactionAtlas", "Chat",      "ShopAtlas",    "Manor",        "TaskAtlas",
-      "Research",     "RoyalRoadAtlas", "Sign7",      "Welfare"};
+      "IconAtlas", "Login", "Lstar", "MainAtlas", "BattleAtlas",
+      "BattleReport", "mainfaceatlas", "Map", "sendtroopatlas", "HeadIconAtlas",
+      "common", "Trial", "Skill", "construct", "KnighthoodAtlas",
+      "MailAtlas", "FactionAtlas", "Chat", "ShopAtlas", "Manor",
+      "TaskAtlas", "Research", "RoyalRoadAtlas", "Sign7", "Welfare"};
 
   // Empties the texture and sprite maps, then starts the advance loads.
   void Init();

@@ -377,7 +377,9 @@ TEST(UIComponentTest, LoadAssetAsyncAnswersOnceOnALaterFrame) {
     answers.push_back({n, a, LoadResourceStatus::Success, {}, std::any_cast<int>(ud)});
   };
   cb.LoadAssetFailureCallback = [&](const std::string& n, LoadResourceStatus st, const std::string& e,
-                                    const std::any& ud) { answers.push_back({n, nullptr, st, e, std::any_cast<int>(ud)}); };
+                                    const std::any& ud) {
+    answers.push_back({n, nullptr, st, e, std::any_cast<int>(ud)});
+  };
   f.ui->LoadAssetAsync("Assets/UI/Missing.png", cb, 1);
   f.ui->LoadAssetAsync("Assets/UI/Icon.png", cb, 2);
   EXPECT_TRUE(answers.empty());

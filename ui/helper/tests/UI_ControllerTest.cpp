@@ -47,7 +47,9 @@ class ArtLoader : public pf::AssetLoader {
     held.clear();
     for (auto& r : pending) pf::AssetLoader::LoadAsset(r.asset, 0, r.callbacks, std::move(r.userData));
   }
-  int Count(const std::string& asset) const { return static_cast<int>(std::count(requests.begin(), requests.end(), asset)); }
+  int Count(const std::string& asset) const {
+    return static_cast<int>(std::count(requests.begin(), requests.end(), asset));
+  }
 
   struct Held {
     std::string asset;
@@ -302,7 +304,9 @@ TEST_F(UIControllerTest, InitTwiceKeepsTheAtlasesAndLoadsTexturesAgain) {
   EXPECT_TRUE(controller->SpriteMap().empty());
   EXPECT_EQ(controller->AtlasMap().size(), 25u);
   // Usable while the advance loads run again.
-  for (std::string_view name : UI_Controller::m_altlasdic) EXPECT_NE(controller->GetSprite(std::string(name), "a"), nullptr) << name;
+  for (std::string_view name : UI_Controller::m_altlasdic) {
+    EXPECT_NE(controller->GetSprite(std::string(name), "a"), nullptr) << name;
+  }
   std::shared_ptr<pf::Texture2D> again;
   controller->LoadTexture2D("bg", [&](std::shared_ptr<pf::Texture2D> t) { again = t; }, nullptr);
   EXPECT_EQ(loader->Count(TexturePath("bg")), 2);
