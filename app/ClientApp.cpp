@@ -52,7 +52,7 @@
 #include "ui/helper/UIHelperServices.h"
 #include "ui/helper/UI_Controller.h"
 #include "ui/lua/LuaHost.h"
-#include "worldmap/model/GameScene.h"
+#include "worldmap/scene/GameScene.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/model/MapServices.h"
 

@@ -54,11 +54,14 @@
 #include "platform/network/NetworkComponent.h"
 #include "platform/network/WebRequestComponent.h"
 #include "services/report/GameReportComponent.h"
+#include "ui/adapt/AdaptManager.h"
+#include "ui/adapt/AdaptTypes.h"
 #include "ui/link/GUILink.h"
 #include "ui/link/OnAnimationEnd.h"
 #include "ui/link/OnAnimationStart.h"
 #include "ui/link/UIEventForward.h"
 #include "ui/lua/LuaHost.h"
+#include "worldmap/camera/CameraController.h"
 
 namespace hm {
 
@@ -82,6 +85,8 @@ void StartScene::RegisterFormTypes() {
     FlashUIForm::RegisterType();
     InitBGUIForm::RegisterType();
     UpdateTips::RegisterType();
+    AdaptTypes::Register();
+    CameraController::RegisterType();
     return true;
   }();
   (void)once;
@@ -135,6 +140,8 @@ pf::Node* StartScene::Build(pf::World& world, const Options& options) {
   baseItems.insert(baseItems.end(), options.overrides.begin(), options.overrides.end());
 
   pf::World::SetCurrent(&world);
+  // Awake before anything that may carry an adapter.
+  pf::Node::Create("AdaptManager")->AddComponent<AdaptManager>();
   pf::Node* root = pf::Node::Create("GameFramework");
   // Inactive while the services are added and configured; they wake in order on activation.
   root->SetActive(false);

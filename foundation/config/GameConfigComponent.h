@@ -34,6 +34,8 @@
 
 namespace hm {
 
+class ConfigDocument;
+
 struct LuaConfigLoadUnit {
   std::string table;
   std::string view;
@@ -147,6 +149,7 @@ class GameConfigComponent : public pf::FrameworkComponent {
   std::vector<std::string> m_FailedViews;
   std::chrono::milliseconds m_kRequestTimeout{30000};
   TextAssetLoader m_kTextLoader;
+  std::unique_ptr<ConfigDocument> m_kDocument;  // parses table texts; reused table after table
   pf::RoutineHost m_kRoutines;
   std::shared_ptr<bool> m_kAlive = std::make_shared<bool>(true);
 };

@@ -580,3 +580,65 @@ TEST_F(GameConfigOnlineTest, UnInitWithRequestsInFlight) {
 
 }  // namespace
 }  // namespace hm
+
+namespace hm::test {
+namespace {
+
+// Texts the table parser must read as the tree parser did: a byte order mark, text that is not
+// UTF-8, integers beyond 64 bits (floats to the tree), a NUL byte (the end of the text) and
+// repeated members (the last counts).
+TEST_F(GameConfigTest, TableTextsReadAsTheTreeParserReadThem) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    const char* name;
+    std::string row;       // the value of row 12 of "teams"
+    bool tableLoads;
+    const char* teamName;  // of row 12; null: the row is refused
+    int32_t level;
+    const char* logged;    // a line that must be logged, or null
+  } cases[] = {
+      {"byte order mark", R"({"id":12,"name":"bom","level":2})", true, "bom", 2, nullptr},
+      {"invalid UTF-8 in a text", "{\"id\":12,\"name\":\"\xff\"}", false, nullptr, 0, " is not JSON"},
+      {"integer beyond 64 bits in a field", R"({"id":12,"level":123456789012345678901234567890})", true, nullptr, 0,
+       "teams12 ERROR!!! Parse config error:member \"level\": expected an integer, got number"},
+      {"integer beyond 64 bits elsewhere", R"({"id":12,"name":"big","power":-99999999999999999999,"x":1})", true, "big",
+       0, nullptr},
+      {"number beyond a double", R"({"id":12,"level":1E400})", false, nullptr, 0, " is not JSON"},
+      {"text after a NUL byte", R"({"id":12,"name":"nul","level":4})", true, "nul", 4, nullptr},
+      {"repeated member", R"({"id":12,"name":"first","level":1,"name":"last"})", true, "last", 1, nullptr},
+      {"repeated member, first one bad", R"({"id":12,"level":"x","name":"n","level":3})", true, "n", 3, nullptr},
+      {"repeated member, last one bad", R"({"id":12,"level":3,"name":"n","level":"x"})", true, nullptr, 0,
+       "teams12 ERROR!!! Parse config error:member \"level\": expected an integer, got string"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeAssets assets;
+    assets.AddSamples();
+    const std::string text = R"({"rows":[{"key":"12","value":)" + c.row + "}]}";
+    std::string& stored = assets.texts[LocalName("teams")];
+    stored = std::string(c.name) == "byte order mark" ? bom + text : text;
+    if (std::string(c.name) == "text after a NUL byte") stored += std::string("\0{", 2);
+    LogCapture rowLog;
+    Make(false)->SetTextAssetLoader(assets.Loader());
+    cfg->LoadConfigs();
+    ASSERT_TRUE(StepUntil([&] { return !cfg->IsPending("teams"); }, 2000ms));
+    EXPECT_EQ(cfg->LoadFailed(), !c.tableLoads);
+    const TeamConfig* row = cfg->GetConfig<TeamConfig>(12, "teams");
+    if (c.teamName == nullptr) {
+      EXPECT_EQ(row, nullptr);
+    } else {
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->name, c.teamName);
+      EXPECT_EQ(row->level, c.level);
+    }
+    if (c.logged != nullptr) {
+      bool found = false;
+      for (const std::string& line : rowLog.errors) found |= line.find(c.logged) != std::string::npos;
+      EXPECT_TRUE(found) << c.logged;
+    }
+    cfg->UnInit();
+  }
+}
+
+}  // namespace
+}  // namespace hm::test

@@ -8,7 +8,7 @@
 #include "worldmap/cells/Tiled.h"
 #include "worldmap/cells/TiledsData.h"
 #include "worldmap/model/CurveGenerateManager.h"
-#include "worldmap/model/GameScene.h"
+#include "worldmap/scene/GameScene.h"
 #include "worldmap/model/GroundData.h"
 #include "worldmap/model/MapServices.h"
 #include "worldmap/model/RoadPathManager.h"
