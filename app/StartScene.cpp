@@ -13,6 +13,7 @@
 #include "foundation/resource/QueuedResourceComponent.h"
 #include "foundation/subscenes/SubScenesComponent.h"
 #include "foundation/text/BadWordsComponent.h"
+#include "foundation/text/LocalizationText.h"
 #include "foundation/time/RoutineComponent.h"
 #include "foundation/time/TimeComponent.h"
 #include "foundation/time/TimerComponent.h"
@@ -45,7 +46,6 @@
 #include "platform/framework/LocalizationComponent.h"
 #include "platform/framework/ObjectPoolComponent.h"
 #include "platform/framework/ProcedureComponent.h"
-#include "platform/framework/ResourceComponent.h"
 #include "platform/framework/SceneComponent.h"
 #include "platform/framework/ServiceRegistry.h"
 #include "platform/framework/SettingComponent.h"
@@ -87,6 +87,7 @@ void StartScene::RegisterFormTypes() {
     UpdateTips::RegisterType();
     AdaptTypes::Register();
     CameraController::RegisterType();
+    LocalizationText::RegisterType();
     return true;
   }();
   (void)once;
@@ -167,7 +168,7 @@ pf::Node* StartScene::Build(pf::World& world, const Options& options) {
   root->AddComponent<pf::ObjectPoolComponent>();
   auto* procedure = root->AddComponent<pf::ProcedureComponent>();
   GameProcedures::AddTo(*procedure);
-  root->AddComponent<pf::ResourceComponent>();
+  root->AddComponent<QueuedResourceComponent>();
   root->AddComponent<pf::SceneComponent>();
   auto* setting = root->AddComponent<pf::SettingComponent>();
   if (!options.dataFolder.empty()) setting->SetFile(options.dataFolder / "settings.json");
@@ -189,7 +190,6 @@ pf::Node* StartScene::Build(pf::World& world, const Options& options) {
   root->AddComponent<QualityComponent>();
   root->AddComponent<GameReportComponent>();
 
-  root->AddComponent<QueuedResourceComponent>();
   root->AddComponent<LuaHost>();
   root->SetActive(true);
   pf::Node* events = pf::Node::Create("EventSystem");

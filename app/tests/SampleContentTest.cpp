@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,9 @@ TEST(SampleContentTest, UIRegistryListsTheFormsTheClientOpens) {
 TEST(SampleContentTest, ForbiddenWordListLoadsAndFilters) {
   WarningTap log;
   BadWordsComponent words;
-  words.InitBadWords(Content());
+  const std::optional<std::string> asset = Content().ReadText(BadWordsComponent::txtPath);
+  ASSERT_TRUE(asset.has_value());
+  words.AddBadWords(*asset);
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();
   struct Case {
     const char* text;

@@ -1,5 +1,6 @@
 #include "foundation/config/GameConfigComponent.h"
 
+#include <any>
 #include <charconv>
 
 #include "foundation/config/ActivityConfig.h"
@@ -27,7 +28,10 @@
 #include "foundation/config/TrialMonsterConfig.h"
 #include "foundation/config/TrialSpecialMonsterConfig.h"
 #include "foundation/definition/GameDef.h"
-#include "platform/assets/ContentStore.h"
+#include "foundation/entry/GameEntry.h"
+#include "foundation/resource/QueuedResourceComponent.h"
+#include "platform/assets/TextAsset.h"
+#include "platform/core/HookTables.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/framework/BaseComponent.h"
@@ -75,6 +79,10 @@ GameConfigComponent::LuaChunkRunner& LuaRunner() {
   static GameConfigComponent::LuaChunkRunner runner;
   return runner;
 }
+
+[[maybe_unused]] const bool kListed = pf::HookTables::Add("GameConfigComponent", [] {
+  return std::vector<pf::HookTables::Entry>{{"LuaChunkRunner", static_cast<bool>(LuaRunner())}};
+});
 
 std::string Format(std::string pattern, std::string_view a, std::string_view b) {
   for (auto [token, value] : {std::pair<std::string_view, std::string_view>{"{0}", a}, {"{1}", b}}) {
@@ -151,23 +159,38 @@ const GameConfigComponent::TableSpec* GameConfigComponent::Tables() {
 
 namespace {
 
-// Reads from the shared content store and answers on the next main-thread drain, as an
-// asset load would.
-void LoadFromContentStore(const std::string& assetName, GameConfigComponent::TextLoaded done) {
-  std::optional<std::string> text = pf::ContentStore::Shared().ReadText(assetName);
-  pf::MainThread::Post([text = std::move(text), done = std::move(done), assetName]() mutable {
-    if (text) {
-      done(std::move(text), {});
-    } else {
-      done(std::nullopt, "cannot load text asset " + assetName);
+// Loads a text asset through the resource service, so catalog bundles and downloaded content
+// are seen; the answer comes on a later tick. A name the service would refuse, or no service,
+// fails on the next main-thread drain.
+void LoadThroughResource(const std::string& assetName, GameConfigComponent::TextLoaded done) {
+  QueuedResourceComponent* resource = GameEntry::Resource();
+  if (resource == nullptr || assetName.rfind("Assets/", 0) != 0) {
+    std::string reason = resource == nullptr ? "no resource service to load " + assetName
+                                             : "cannot load text asset " + assetName;
+    pf::MainThread::Post([done = std::move(done), reason = std::move(reason)] { done(std::nullopt, reason); });
+    return;
+  }
+  auto answer = std::make_shared<GameConfigComponent::TextLoaded>(std::move(done));
+  LoadAssetCallbacks callbacks;
+  callbacks.LoadAssetSuccessCallback = [answer](const std::string& name, pf::Object* asset, float, const std::any&) {
+    const auto* text = dynamic_cast<const pf::TextAsset*>(asset);
+    if (text == nullptr) {
+      (*answer)(std::nullopt, "cannot load text asset " + name);
+      return;
     }
-  });
+    (*answer)(text->text(), {});
+  };
+  callbacks.LoadAssetFailureCallback = [answer](const std::string& name, LoadResourceStatus, const std::string& message,
+                                                const std::any&) {
+    (*answer)(std::nullopt, "cannot load text asset " + name + ": " + message);
+  };
+  resource->LoadAsset(assetName, &pf::AssetType::Of<pf::TextAsset>(), 0, callbacks);
 }
 
 }  // namespace
 
 GameConfigComponent::GameConfigComponent()
-    : m_kTextLoader(&LoadFromContentStore), m_kDocument(std::make_unique<ConfigDocument>()) {
+    : m_kTextLoader(&LoadThroughResource), m_kDocument(std::make_unique<ConfigDocument>()) {
   RegisterAs(this);
 }
 
@@ -176,7 +199,7 @@ GameConfigComponent::~GameConfigComponent() { *m_kAlive = false; }
 void GameConfigComponent::SetLuaChunkRunner(LuaChunkRunner runner) { LuaRunner() = std::move(runner); }
 
 void GameConfigComponent::SetTextAssetLoader(TextAssetLoader loader) {
-  m_kTextLoader = loader ? std::move(loader) : TextAssetLoader(&LoadFromContentStore);
+  m_kTextLoader = loader ? std::move(loader) : TextAssetLoader(&LoadThroughResource);
 }
 
 bool GameConfigComponent::IsPlainIdentifier(std::string_view s) {

@@ -63,7 +63,8 @@ class GameConfigComponent : public pf::FrameworkComponent {
   ~GameConfigComponent() override;
 
   static void SetLuaChunkRunner(LuaChunkRunner runner);
-  // Local text assets come from the shared content store by default.
+  // Local text assets load through the resource service (GameEntry::Resource) by default;
+  // another loader serves tests. An empty loader restores the default.
   void SetTextAssetLoader(TextAssetLoader loader);
   void SetRequestTimeout(std::chrono::milliseconds timeout) { m_kRequestTimeout = timeout; }
   std::chrono::milliseconds RequestTimeout() const { return m_kRequestTimeout; }

@@ -235,7 +235,7 @@ void LoadingUIForm::Hide() {
   const int n = RandomInt(1, 4);
   std::string asset = BG_IMAGE_STR;
   asset.replace(asset.find("{0}"), 3, std::to_string(n));
-  if (auto* resource = pf::FindFirstObjectOfType<QueuedResourceComponent>(true)) {
+  if (auto* resource = GameEntry::Resource()) {
     pf::Ref<LoadingUIForm> self(this);
     LoadAssetCallbacks callbacks;
     callbacks.LoadAssetSuccessCallback = [self](const std::string& name, pf::Object* loaded, float, const std::any&) {

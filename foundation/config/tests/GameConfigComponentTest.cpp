@@ -19,6 +19,8 @@
 #include "foundation/config/TilesConfig.h"
 #include "foundation/definition/GameDef.h"
 #include "foundation/entry/GameEntry.h"
+#include "foundation/resource/QueuedResourceComponent.h"
+#include "platform/assets/Addressables.h"
 #include "platform/assets/ContentStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
@@ -143,6 +145,23 @@ class GameConfigTest : public ::testing::Test {
     cfg = n->AddComponent<GameConfigComponent>();
     return cfg;
   }
+  // The tables as the client has them (OnlineDB off): beside GameEntry and the resource
+  // service over `assets`, with their default text-asset loader.
+  GameConfigComponent* MakeServed(pf::Addressables& assets) {
+    pf::Node* n = pf::Node::Create("Services");
+    n->SetActive(false);
+    n->AddComponent<GameEntry>();
+    n->AddComponent<pf::BaseComponent>()->ApplySetting("OnlineDB", "false");
+    n->AddComponent<QueuedResourceComponent>()->SetAddressables(&assets);
+    cfg = n->AddComponent<GameConfigComponent>();
+    const pf::LogLevel level = pf::Log::ConsoleLevel();
+    pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
+    n->SetActive(true);
+    Frames(1);
+    pf::Log::SetConsoleLevel(level);
+    log.errors.clear();  // the partial GameEntry start
+    return cfg;
+  }
   // Steps frames until the condition holds, with a wall-clock limit (network answers).
   bool StepUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5000ms) {
     return pf::StepUntil([this] { world.Step(0.02f); }, condition, pf::StepLimit::Time(limit));
@@ -156,9 +175,10 @@ class GameConfigTest : public ::testing::Test {
   LogCapture log;
 };
 
-TEST_F(GameConfigTest, SampleTablesLoadLocallyThroughTheContentStore) {
+TEST_F(GameConfigTest, SampleTablesLoadLocallyThroughTheResourceService) {
   pf::ContentStore::Shared().SetRoots({std::filesystem::path("content")});
-  Make(false);
+  pf::Addressables assets(pf::ContentStore::Shared());
+  MakeServed(assets);
   EXPECT_FALSE(cfg->IsInit());
   cfg->LoadConfigs();
   EXPECT_FALSE(cfg->IsInit());
@@ -198,9 +218,42 @@ TEST_F(GameConfigTest, SampleTablesLoadLocallyThroughTheContentStore) {
   EXPECT_EQ(cfg->GetBuffConfig("5", "7", realKey), nullptr);
   EXPECT_FALSE(realKey.has_value());
   EXPECT_EQ(cfg->CurrentLanguage(), "en_US");
+  ASSERT_TRUE(StepUntil([&] { return cfg->MapDataConfigAsset != nullptr; }, 2000ms));
+  EXPECT_EQ(cfg->MapDataConfigAsset->StopConfig.at(2), (std::vector<float>{0.5f, 0, 180}));
 
-  GameEntry::InitCustomComponents();
   EXPECT_EQ(GameEntry::GameCfg(), cfg);
+}
+
+// A catalog that serves a table and the map data asset from a bundle: the loads see the
+// bundle, not the shipped copies.
+TEST_F(GameConfigTest, LocalTablesAndTheMapDataAssetSeeCatalogBundles) {
+  pf::ContentStore store;
+  for (const auto& [table, view] : kViews) store.RegisterMemory(LocalName(view), ReadSample(view));
+  const std::string mapData = std::string(GameConfigComponent::MapDataAssetName);
+  store.RegisterMemory(mapData, R"({"StopConfig":[{"key":1,"value":[1]}]})");
+  const ConfigJson bundle = {
+      {"assets",
+       {{LocalName("tiles"), R"({"rows":[{"key":777,"value":{"id":777,"type":777}}]})"},
+        {mapData, R"({"StopConfig":[{"key":2,"value":[0.5,0,180]}]})"}}}};
+  store.RegisterMemory("bundles/cfg.bundle", bundle.dump());
+  const ConfigJson catalog = {{"id", "cfg"},
+                              {"version", "1"},
+                              {"bundles", {{{"name", "cfg"}, {"location", "bundles/cfg.bundle"}}}},
+                              {"entries", {{{"key", LocalName("tiles")}, {"bundle", "cfg"}}, {{"key", mapData}, {"bundle", "cfg"}}}}};
+  store.RegisterMemory("catalog_cfg.json", catalog.dump());
+  pf::Addressables assets(store);
+  ASSERT_TRUE(assets.LoadContentCatalogAsync("catalog_cfg.json").WaitForCompletion().Succeeded());
+
+  MakeServed(assets);
+  cfg->LoadConfigs();
+  ASSERT_TRUE(StepUntil([&] { return cfg->IsInit() && cfg->MapDataConfigAsset != nullptr; }, 2000ms))
+      << (log.errors.empty() ? "" : log.errors[0]);
+  ASSERT_NE(cfg->GetConfig<TilesConfig>(777, "tiles"), nullptr);
+  EXPECT_EQ(cfg->GetConfig<TilesConfig>(101, "tiles"), nullptr);
+  EXPECT_NE(cfg->GetConfig<TeamConfig>(3001, "teams"), nullptr) << "the other tables are the shipped ones";
+  EXPECT_EQ(cfg->MapDataConfigAsset->StopConfig.count(2), 1u);
+  EXPECT_EQ(cfg->MapDataConfigAsset->StopConfig.count(1), 0u);
+  EXPECT_TRUE(log.errors.empty()) << log.errors[0];
 }
 
 TEST_F(GameConfigTest, RowVariantsKeysDuplicatesAndBadRows) {

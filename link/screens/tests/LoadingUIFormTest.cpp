@@ -156,6 +156,7 @@ TEST_F(LoadingTest, HideLoadsOnlyAPictureAsTheNextBackground) {
     holder->SetActive(false);
     holder->AddComponent<QueuedResourceComponent>()->SetAddressables(&assets);
     holder->SetActive(true);
+    GameEntry::InitBuiltinComponents();  // the resource slot reads this service
     ASSERT_NE(Make(), nullptr);
     const std::string before = form->m_kLoadingTexture->textureName();
     form->Hide();

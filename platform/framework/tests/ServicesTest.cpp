@@ -169,6 +169,38 @@ TEST(EventComponentTest, QueuedEventsReachHandlersInTheEventsPhase) {
   EXPECT_EQ(ServiceRegistry::Get<EventComponent>(), s.events);
 }
 
+// ---- registry -----------------------------------------------------------------------------
+
+struct Unregistered {
+  const void* service = nullptr;
+  std::vector<const void*> typed;
+};
+Unregistered g_Heard;
+
+void HearUnregister(const void* service, const void* const* typed, std::size_t count) {
+  g_Heard.service = service;
+  g_Heard.typed.assign(typed, typed + count);
+}
+
+TEST(ServiceRegistryTest, ListenersHearADestroyedServiceWithItsEntries) {
+  ServiceRegistry::AddUnregisterListener(&HearUnregister);
+  ServiceRegistry::AddUnregisterListener(&HearUnregister);  // once is enough
+  World world;
+  Node* n = Node::Create("Services");
+  auto* events = n->AddComponent<EventComponent>();
+  const void* asService = static_cast<const void*>(static_cast<FrameworkComponent*>(events));
+  DestroyImmediate(n);
+  EXPECT_EQ(g_Heard.service, asService);
+  EXPECT_EQ(g_Heard.typed, std::vector<const void*>{static_cast<void*>(events)});
+  EXPECT_EQ(ServiceRegistry::Get<EventComponent>(), nullptr);
+
+  // A service that never registered is heard too, with no entries.
+  char other = 0;
+  ServiceRegistry::Unregister(&other);
+  EXPECT_EQ(g_Heard.service, &other);
+  EXPECT_TRUE(g_Heard.typed.empty());
+}
+
 // ---- entities -----------------------------------------------------------------------------
 
 struct TestLogic : EntityLogic {
