@@ -13,7 +13,6 @@ ProcedureServices::Hooks& Storage() {
 }
 
 constexpr std::string_view kCameraRig = "World camera rig, detail levels and the visible radius";
-constexpr std::string_view kUIArt = "UI art cache";
 constexpr std::string_view kTrial = "Trial mode";
 
 // Random is a seam for tests (the standard generator serves the client) and not listed.
@@ -27,7 +26,7 @@ constexpr std::string_view kTrial = "Trial mode";
       {"SubScenesDispose", static_cast<bool>(h.SubScenesDispose)},
       {"SubScenesUnloadAllHeroScene", static_cast<bool>(h.SubScenesUnloadAllHeroScene)},
       {"QualityInit", static_cast<bool>(h.QualityInit)},
-      {"UIControllerInit", static_cast<bool>(h.UIControllerInit), kUIArt},
+      {"UIControllerInit", static_cast<bool>(h.UIControllerInit)},
       {"EnsureMouseEffect", static_cast<bool>(h.EnsureMouseEffect), kCameraRig},
       {"InitSoundSettings", static_cast<bool>(h.InitSoundSettings)},
       {"AccountUpdate", static_cast<bool>(h.AccountUpdate)},
