@@ -16,7 +16,7 @@ ScreenServices::Hooks& Slot() {
 [[maybe_unused]] const bool kListed = pf::HookTables::Add("ScreenServices", [] {
   return std::vector<pf::HookTables::Entry>{
       {"SetCanvasRenderCamera", static_cast<bool>(Slot().SetCanvasRenderCamera),
-       "World camera rig, detail levels and the visible radius"},
+       "World-map phase, owned-neighbour query and teardown back to login"},
   };
 });
 

@@ -83,6 +83,8 @@ void LayoutRebuilder::MarkElementForRebuild(ICanvasElement* element) {
   auto* c = dynamic_cast<Component*>(element);
   if (!c || c->destroyed()) return;
   auto& p = PendingElements();
+  // Without a layout pass (no canvas in the world) the queue would keep gone elements.
+  if (p.size() >= 64) p.erase(std::remove(p.begin(), p.end(), nullptr), p.end());
   if (std::find(p.begin(), p.end(), Ref<Component>(c)) == p.end()) p.push_back(c);
 }
 

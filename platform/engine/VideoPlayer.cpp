@@ -66,6 +66,7 @@ void VideoPlayer::Prepare() {
 void VideoPlayer::Play() {
   if (!clip_) return;
   Prepare();
+  if (time_ >= clip_->length() - kEndTolerance) time_ = 0;  // a clip played to its end starts again
   playing_ = true;
   paused_ = false;
 }

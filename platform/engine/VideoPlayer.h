@@ -3,7 +3,8 @@
 // Prepare starts preparing the clip; the player is prepared on the next frame and
 // prepareCompleted fires then. Play prepares first when needed and counts time from then on.
 // When the time reaches the clip's length, loopPointReached fires; a looping player starts
-// again from the beginning, another one stops at the end. Players step in the world's Animation
+// again from the beginning, another one stops at the end (and Play starts it from the
+// beginning). Players step in the world's Animation
 // phase on the scaled clock (timeUpdateMode UnscaledGameTime: the unscaled one), times
 // playbackSpeed. Setting another clip stops the player and drops its preparation.
 //

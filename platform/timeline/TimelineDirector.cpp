@@ -96,7 +96,7 @@ void TimelineDirector::Stop() {
   graph_.clear();
   state_ = PlayState::Paused;
   time_ = std::clamp(initialTime, 0.0, duration());
-  if (!destroyed()) stopped.Invoke(this);
+  stopped.Invoke(this);
 }
 
 void TimelineDirector::SetTime(double seconds) {

@@ -14,9 +14,9 @@
 //   one). At the end, wrapMode None stops, Hold stays on the last frame playing, Loop starts
 //   again.
 // - Stop ends playing or paused playback: the graph goes, the time returns to 0 and `stopped`
-//   fires, once; stopping a director that is not playing or paused does nothing. Disabling the
-//   director stops it too (without the event while it is being destroyed). Setting another
-//   asset keeps the state: an existing graph is rebuilt for it, and a null asset stops.
+//   fires, once; stopping a director that is not playing or paused does nothing. Disabling or
+//   destroying the director stops it too. Setting another asset keeps the state: an existing
+//   graph is rebuilt for it, and a null asset stops.
 //
 // Prefab type "TimelineDirector": "playableAsset" (a timeline asset key of the shared store),
 // "playOnAwake", "wrapMode" ("Hold", "Loop", "None"), "timeUpdateMode" ("GameTime",

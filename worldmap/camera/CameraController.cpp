@@ -1,10 +1,17 @@
 #include "worldmap/camera/CameraController.h"
 
 #include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
 
 #include "foundation/config/GameConfigComponent.h"
+#include "foundation/definition/GameDef.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
+#include "foundation/time/Timer.h"
+#include "foundation/time/TimerComponent.h"
+#include "link/network/NetworkSendEventArgs.h"
 #include "platform/assets/ComponentFields.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/EventSystem.h"
@@ -13,12 +20,14 @@
 #include "platform/core/Node.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/engine/AdditionalCameraData.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/QualitySettings.h"
 #include "platform/engine/RenderPipeline.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Volume.h"
+#include "platform/engine/VolumeProfile.h"
 #include "platform/framework/EventComponent.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
@@ -61,6 +70,22 @@ void SetShadowDistance(float distance) {
     settings->shadowDistance = distance;
 }
 
+// A tween of the rig's position with an ease and a completion callback.
+void TweenRig(pf::Transform* rig, pf::Vec3 goal, float duration, pf::Ease ease, std::function<void()> onComplete) {
+  pf::Tween* t = pf::Tweens::Move(rig, goal, duration)->SetEase(ease);
+  if (onComplete) t->OnComplete(std::move(onComplete));
+}
+
+// The cell coordinate ceil(coordinate / size) when it is finite and fits in 32 bits.
+bool CellCoordinate(float coordinate, float size, int& out) {
+  const double cell = std::ceil(static_cast<double>(coordinate / size));
+  if (!std::isfinite(cell) || cell < static_cast<double>(std::numeric_limits<int>::min()) ||
+      cell > static_cast<double>(std::numeric_limits<int>::max()))
+    return false;
+  out = static_cast<int>(cell);
+  return true;
+}
+
 // The pointer event and the result list of the UI test, reused.
 pf::PointerEventData& UIPointer() {
   static pf::PointerEventData data;
@@ -80,7 +105,8 @@ void CameraController::RegisterType() {
       .Field("m_kMainCamera", &CameraController::m_kMainCamera)
       .Field("m_kPlayerCamera", &CameraController::m_kPlayerCamera)
       .Field("m_UICamera", &CameraController::m_UICamera)
-      .Field("m_kMainCameraData", &CameraController::m_kMainCameraData);
+      .Field("m_kMainCameraData", &CameraController::m_kMainCameraData)
+      .Field("m_kPlayerCameraPipelineData", &CameraController::m_kPlayerCameraPipelineData);
   CameraLuaExport::Install();
 }
 
@@ -555,6 +581,9 @@ void CameraController::LateUpdate() {
     m_movetarget.Reset();
   }
 
+  // 2. View report.
+  CameraTiled();
+
   // 3. Near view: input pauses.
   if (IsNearView()) return;
 
@@ -628,6 +657,333 @@ void CameraController::DragStep() {
   _cameramove = move;
   _mousePos = touch;
   pf::Tweens::Move(Rig(), cameraPosSafeCheck(Position() + move), 0);
+}
+
+}  // namespace hm
+
+namespace hm {
+
+// --- view report -----------------------------------------------------------------------------
+
+void CameraController::ResetRayTime() { _lastraytime = static_cast<float>(Now()); }
+
+void CameraController::ResetLastPos() { _lastpos = pf::Vec3::zero(); }
+
+void CameraController::CameraTiled() {
+  if (m_In3DScene || IsNearView() || CameraMoving()) return;
+  const double now = Now();
+  if (!(now - static_cast<double>(_lastraytime) > kRayInterval)) return;
+  _lastraytime = static_cast<float>(now);
+
+  const pf::Vec3 f = Camera2GroundPos();
+  // A focus point without a 32-bit cell is never reported.
+  IntPair cell{};
+  if (!Finite(f) || !CellCoordinate(f.x, Ground::CeilSize[0], cell[0]) ||
+      !CellCoordinate(f.z, Ground::CeilSize[1], cell[1]))
+    return;
+  const float v = m_fViewDistance;
+  const int serverView = GameScene::Instance()->GetServerView();
+  const float r = static_cast<float>(std::abs(serverView));
+  if (!(std::fabs(f.x - _lastpos.x) > Ground::CeilSize[0] * r / 3.0f ||
+        std::fabs(f.z - _lastpos.z) > Ground::CeilSize[1] * r / 3.0f ||
+        std::fabs(_lastview - v) > std::fabs(_lastview) * 0.1f))
+    return;
+  _lastpos = f;
+  _lastview = v;
+
+  const StepLess* row = GetStepLess(v);
+  if (!row) return;
+  const int ground = row->Level("mapground");
+  // Far bands report only when the band changes.
+  if (ground >= 2 && row->id == _lastlevel) return;
+  _lastlevel = row->id;
+  const int radius = ground > 1 ? 0 : serverView;
+
+  Fire(UpDateServerView::Create(cell, radius), false);
+  using Json = NetworkSendEventArgs::Json;
+  Fire(NetworkSendEventArgs::Create("see", {Json::array({cell[0], cell[1]}), Json(row->id), Json(radius)}), false);
+}
+
+// --- moves -----------------------------------------------------------------------------------
+
+float CameraController::Offset() const {
+  const CameraData* data = m_kMainCameraData.Get();
+  return data ? static_cast<float>(data->cameraofffset) : 0.0f;
+}
+
+pf::Vec3 CameraController::Aim(pf::Vec3 p) const { return GetPosition(Rotation(), p, Offset()); }
+
+void CameraController::MoveTo(pf::Vec3 position, float duration, Callback onComplete) {
+  Fire(CameraMoveArgs::Create(0), false);
+  if (checkCloud(position, m_fViewDistance, onComplete)) return;
+  pf::Transform* rig = Rig();
+  if (!rig) return;
+  pf::Tweens::Kill(rig);
+  TweenRig(rig, cameraPosSafeCheck(position), duration, pf::Ease::OutCubic, std::move(onComplete));
+}
+
+void CameraController::MoveToTarget(pf::Vec3 position, float duration, int flag, Callback callback, bool fire) {
+  if (fire) Fire(CameraMoveArgs::Create(flag), false);
+  if (IsNearView()) _setCameraLocalPositionZ(static_cast<float>(GetDefaultView()), false, fire);
+  ClearTarget();
+  if (checkCloud(position, m_fViewDistance, callback)) return;
+  pf::Transform* rig = Rig();
+  if (!rig) return;
+  pf::Tweens::Kill(rig);
+  const pf::Vec3 end = cameraPosSafeCheck(Aim(position));
+  if (duration <= 0) {
+    rig->SetPosition(end);
+    return;
+  }
+  TweenRig(rig, end, duration, pf::Ease::OutCubic, std::move(callback));
+}
+
+void CameraController::MoveToTarget(pf::Node* node) {
+  if (IsNearView()) _setCameraLocalPositionZ(static_cast<float>(GetDefaultView()), false, true);
+  if (pf::Transform* rig = Rig()) pf::Tweens::Kill(rig);
+  m_movetarget = pf::Ref<pf::Node>(node);
+  if (node) checkCloud(node->transform()->position(), m_fViewDistance, {});
+}
+
+void CameraController::MoveToDefault(pf::Vec3 position, float duration, Callback callback) {
+  const float view = static_cast<float>(GetDefaultView());
+  if (!checkCloud(position, view, callback)) {
+    _setCameraLocalPositionZ(view, true, true);
+    if (pf::Transform* rig = Rig()) {
+      pf::Tweens::Kill(rig);
+      TweenRig(rig, cameraPosSafeCheck(Aim(position)), duration, pf::Ease::OutCubic, std::move(callback));
+    }
+  }
+  Fire(CameraDistanceArgs::Create(), false);
+  Fire(CameraMoveArgs::Create(0), false);
+}
+
+void CameraController::MoveToDefaultView(float fDuration) {
+  const float view = static_cast<float>(GetDefaultView());
+  if (!checkCloud(Position(), view, {})) SetCameraLocalPositionZ(view, true, true, fDuration);
+  Fire(CameraDistanceArgs::Create(), false);
+  Fire(CameraMoveArgs::Create(0), false);
+}
+
+void CameraController::MoveToCastle(pf::Vec3 position, float duration) {
+  const float view = static_cast<float>(GetDefaultView());
+  pf::Transform* rig = Rig();
+  if (!checkCloud(position, view, {})) {
+    _setCameraLocalPositionZ(view, true, true);
+    if (rig) {
+      pf::Tweens::Kill(rig);
+      TweenRig(rig, cameraPosSafeCheck(Aim(position)), duration, pf::Ease::OutCubic, {});
+    }
+  }
+  if (rig) pf::Tweens::Rotate(rig, _defaultqua.eulerAngles(), duration)->SetEase(pf::Ease::OutCubic);
+  Fire(CameraDistanceArgs::Create(), false);
+  Fire(CameraMoveArgs::Create(0), false);
+}
+
+void CameraController::LeaveToCastle() {
+  _setCameraLocalPositionZ(static_cast<float>(GetDefaultView()), true, true);
+  Fire(CameraDistanceArgs::Create(), false);
+}
+
+void CameraController::ResetDefaultPos(pf::Vec3 tilePosition) { defaultPos = Aim(tilePosition); }
+
+// --- named poses -----------------------------------------------------------------------------
+
+void CameraController::MoveTo(pf::Vec3 position, const std::string& animname, bool remember, bool fire) {
+  const CameraData* data = m_kMainCameraData.Get();
+  pf::Transform* rig = Rig();
+  if (!data || !rig) return;
+  const AnimateData* entry = nullptr;
+  for (const AnimateData& pose : data->cameraAnimate)
+    if (pose.animName == animname) entry = &pose;
+  if (!entry) return;
+  const AnimateData pose = *entry;  // the list may change under the callbacks below
+  if (remember) {
+    AnimateData left;
+    left.cameraView = m_fViewDistance;
+    left.cameraofffset = rig->position();
+    left.cameraQuater = rig->rotation();
+    left.backtime = pose.backtime;
+    _oldCameradata[animname] = left;
+  }
+  const float view = pose.cameraView != 0 ? pose.cameraView : m_fViewDistance;
+  SetCameraLocalPositionZ(view, false, fire, pose.moveTime);
+  pf::Tweens::Kill(rig);
+  TweenRig(rig, cameraPosSafeCheck(position + pose.cameraofffset), pose.moveTime, pf::Ease::OutSine, {});
+  pf::Tweens::Rotate(rig, pose.cameraQuater.eulerAngles(), pose.moveTime)->SetEase(pf::Ease::OutSine);
+  if (fire) Fire(CameraMoveArgs::Create(0), false);
+}
+
+void CameraController::BackCameraAnim(pf::Vec3 position, const std::string& animname, bool bUseCameraData,
+                                      float duration, Callback call, bool needevent) {
+  pf::Transform* rig = Rig();
+  if (!rig) return;
+  pf::Tweens::Kill(rig);
+  pf::Vec3 goal;
+  if (auto it = _oldCameradata.find(animname); it != _oldCameradata.end()) {
+    const AnimateData pose = it->second;
+    _oldCameradata.erase(it);
+    duration = pose.backtime;
+    pf::Tweens::Rotate(rig, pose.cameraQuater.eulerAngles(), duration)->SetEase(pf::Ease::OutSine);
+    SetCameraLocalPositionZ(pose.cameraView, false, false, duration);
+    goal = bUseCameraData ? pose.cameraofffset : GetPosition(pose.cameraQuater, position, Offset());
+  } else {
+    pf::Tweens::Rotate(rig, _defaultqua.eulerAngles(), duration)->SetEase(pf::Ease::OutSine);
+    SetCameraLocalPositionZ(static_cast<float>(GetDefaultView()), false, true, duration);
+    goal = Aim(position);
+  }
+  TweenRig(rig, cameraPosSafeCheck(goal), duration, pf::Ease::OutSine, std::move(call));
+  if (needevent) {
+    Fire(CameraDistanceArgs::Create(), false);
+    Fire(CameraMoveArgs::Create(0), false);
+  }
+}
+
+bool CameraController::checkCloud(pf::Vec3 target, float view, Callback callback) {
+  pf::Transform* rig = Rig();
+  if (!rig) return false;
+  const bool far = (rig->position() - target).magnitude() >= static_cast<float>(GameDef::CloudDistance);
+  const bool jump = std::fabs(view - m_fViewDistance) >= static_cast<float>(GameDef::CloudViewDistance);
+  if (!far && !jump) return false;
+
+  if (cloudtimer) cloudtimer->Cancel();
+  cloudtimer.reset();
+  showcloud = true;
+  Fire(CameraCloudEffectArgs::Create(0), false);
+
+  _setCameraLocalPositionZ(static_cast<float>(GetDefaultView()), true, true);
+  pf::Tweens::Kill(rig);
+  rig->SetPosition(Aim(target));
+  MoveTo(rig->position(), kCloudPose, true, false);
+  if (!isSetDefault) {
+    defaultPos = rig->position();
+    isSetDefault = true;
+  }
+
+  pf::Ref<CameraController> self(this);
+  auto back = [self, callback] {
+    if (CameraController* c = self.Get()) c->BackCameraAnim(c->Camera2GroundPos(), kCloudPose, true, 1, callback, false);
+  };
+  TimerComponent* timers = GameEntry::Timer();
+  if (!timers) {
+    pf::Log::Warning("[CameraController.checkCloud] No timer service; the cloud returns at once");
+    back();
+    showcloud = false;
+    return true;
+  }
+  auto returned = std::make_shared<bool>(false);
+  cloudtimer = timers->Register(
+      GameDef::CloudTotalTime,
+      [self] {
+        if (CameraController* c = self.Get()) {
+          c->showcloud = false;
+          c->cloudtimer.reset();
+        }
+      },
+      [back, returned](float elapsed) {
+        if (*returned || elapsed <= GameDef::CloudCameraTime) return;
+        *returned = true;
+        back();
+      },
+      false, true, this);
+  return true;
+}
+
+// --- own-city look ---------------------------------------------------------------------------
+
+void CameraController::EnterCastleVolume() { SetCastleLook(true); }
+
+void CameraController::LeaveCastleVolume() { SetCastleLook(false); }
+
+void CameraController::SetCastleLook(bool inCastle) {
+  if (pf::Volume* volume = GlobalVolume()) {
+    pf::VolumeProfile* profile = volume->profile();
+    pf::VolumeEffect* effect = profile && profile->count() > kCastleEffect ? profile->Effect(kCastleEffect) : nullptr;
+    const int needed = std::max(kCastleParameters[0], kCastleParameters[1]) + 1;
+    if (!effect || static_cast<int>(effect->parameters().size()) < needed) {
+      pf::Log::Warning(pf::Cat("[CameraController.", inCastle ? "EnterCastleVolume" : "LeaveCastleVolume",
+                               "] The global volume's profile has no effect ", kCastleEffect, " with ", needed,
+                               " parameters; it is left as it is"));
+    } else {
+      const float* values = inCastle ? kCastleValues : kMapValues;
+      effect->SetFloat(kCastleParameters[0], values[0]);
+      effect->SetFloat(kCastleParameters[1], values[1]);
+    }
+  }
+  const int mask = pf::Layers::MaskOf(kCastleHiddenLayers[0]) | pf::Layers::MaskOf(kCastleHiddenLayers[1]);
+  for (pf::Camera* cam : {MainCamera(), PlayerCamera()}) {
+    if (!cam) continue;
+    if (inCastle) {
+      cam->cullingMask &= ~mask;
+    } else {
+      cam->cullingMask |= mask;
+    }
+  }
+  m_bIsInCastle = inCastle;
+}
+
+// --- 3D UI scenes ----------------------------------------------------------------------------
+
+void CameraController::SetLens(float fov, float nearClip, float farClip) {
+  if (pf::Camera* cam = MainCamera()) {
+    cam->fieldOfView = fov;
+    cam->nearClipPlane = nearClip;
+    cam->farClipPlane = farClip;
+  }
+}
+
+void CameraController::Enter3DSceneUI(const Base3DUIScene::CameraData& kCameraData, bool bRecordZ) {
+  ClearTarget();
+  if (bRecordZ) cameraView = m_fViewDistance;
+  if (pf::AdditionalCameraData* pipeline = m_kPlayerCameraPipelineData.Get())
+    pipeline->volumeLayerMask = pf::Layers::GetMask({"Character"});
+  SetLens(kCameraData.m_fFOV, kCameraData.m_fNearClipPlane, kCameraData.m_fFarClipPlane);
+  if (pf::Transform* cam = MainCameraTransform()) {
+    pf::Tweens::Kill(cam);
+    cam->SetLocalPosition(pf::Vec3::zero());
+  }
+  m_fViewDistance = 0;
+  pf::Transform* rig = Rig();
+  if (pf::Transform* pose = kCameraData.m_CameraPos.Get(); pose && rig) {
+    rig->SetPositionAndRotation(pose->position(), pose->rotation());
+  } else {
+    pf::Log::Warning(pf::Cat("[CameraController.Enter3DSceneUI] The pose \"", kCameraData.m_kUIPositionName,
+                             "\" has no camera node; the rig stays where it is"));
+  }
+  Fire(CameraDistanceArgs::Create(), false);
+  m_In3DScene = true;
+}
+
+void CameraController::Leave3DSceneUI(const Base3DUIScene::Locate& kOriginalCameraData, bool bKeepIn3DScene) {
+  ClearTarget();
+  if (pf::AdditionalCameraData* pipeline = m_kPlayerCameraPipelineData.Get())
+    pipeline->volumeLayerMask = pf::Layers::GetMask({"Default"});
+  if (pf::Transform* rig = Rig()) {
+    rig->SetPosition(kOriginalCameraData.m_Position);
+    rig->SetLocalRotation(kOriginalCameraData.m_Rotate);
+  }
+  SetLens(kOriginalCameraData.m_fFOV, kOriginalCameraData.m_fNearClipPlane, kOriginalCameraData.m_fFarClipPlane);
+  _setCameraLocalPositionZ(cameraView, false, true);
+  Fire(CameraMoveArgs::Create(0), false);
+  Fire(CameraDistanceArgs::Create(), false);
+  m_In3DScene = bKeepIn3DScene;
+}
+
+void CameraController::MoveCamera(const Base3DUIScene::CameraData& kCameraData, float fDuration,
+                                  Callback onComplete) {
+  Fire(CameraMoveArgs::Create(0), false);
+  pf::Transform* rig = Rig();
+  if (rig) pf::Tweens::Kill(rig);
+  pf::Transform* pose = kCameraData.m_CameraPos.Get();
+  if (rig && pose) {
+    pf::Tweens::Rotate(rig, pose->eulerAngles(), fDuration)->SetEase(pf::Ease::OutCubic);
+    TweenRig(rig, pose->position(), fDuration, pf::Ease::OutCubic, std::move(onComplete));
+  } else {
+    pf::Log::Warning(pf::Cat("[CameraController.MoveCamera] The pose \"", kCameraData.m_kUIPositionName,
+                             "\" has no camera node; the rig stays where it is"));
+    if (onComplete) onComplete();
+  }
+  SetLens(kCameraData.m_fFOV, kCameraData.m_fNearClipPlane, kCameraData.m_fFarClipPlane);
 }
 
 }  // namespace hm

@@ -5,19 +5,30 @@
 // two-finger pinches change the view distance; the view stays inside the world and map bounds
 // and the detail row of the distance sets shadows, far clip and tilt. Touches only: the rig
 // reads no mouse wheel or keys. Its frame step runs in LateUpdate, after the tweens.
+// It flies to points and named poses (remembering the pose left so that it can return), hides
+// long jumps behind a cloud transition, takes the pose of a 3D UI scene and back, and reports
+// the view to the server ("see").
 //
 // Prefab type "CameraController": "m_kMainCamera", "m_kPlayerCamera", "m_UICamera" (cameras by
-// path), "m_kMainCameraData" (the CameraData by path). Main thread only.
+// path), "m_kMainCameraData" (the CameraData by path), "m_kPlayerCameraPipelineData" (the player
+// camera's AdditionalCameraData by path). Main thread only.
 #include <array>
+#include <functional>
+#include <limits>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/config/StepLess.h"
+#include "foundation/subscenes/Base3DUIScene.h"
 #include "foundation/utility/SingletonComponent.h"
+#include "worldmap/camera/AnimateData.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
 namespace pf {
+class AdditionalCameraData;
 class Camera;
 class Canvas;
 class Node;
@@ -28,6 +39,7 @@ class Volume;
 namespace hm {
 
 class CameraData;
+class Timer;
 
 class CameraController : public SingletonComponent<CameraController> {
  public:
@@ -47,6 +59,17 @@ class CameraController : public SingletonComponent<CameraController> {
   static constexpr float kDragSlop = 2.0f;
   static constexpr float kReanchorTime = 0.2f;
   static constexpr const char* kGlobalVolumeNode = "Global Volume";
+  // Real seconds between two checks of the view report.
+  static constexpr float kRayInterval = 0.15f;
+  // The own-city look: layers hidden, the effect and its parameters changed, their values.
+  static constexpr int kCastleHiddenLayers[2] = {9, 10};
+  static constexpr int kCastleEffect = 4;
+  static constexpr int kCastleParameters[2] = {2, 3};
+  static constexpr float kCastleValues[2] = {0.253f, 0.346f};
+  static constexpr float kMapValues[2] = {0.168f, 0.28f};
+  static constexpr const char* kCloudPose = "cloud";
+
+  using Callback = std::function<void()>;
 
   CameraController() = default;
 
@@ -63,6 +86,8 @@ class CameraController : public SingletonComponent<CameraController> {
   pf::Ref<pf::Camera> m_kPlayerCamera;
   pf::Ref<pf::Camera> m_UICamera;
   pf::Ref<CameraData> m_kMainCameraData;
+  // Only its volume layer mask is changed.
+  pf::Ref<pf::AdditionalCameraData> m_kPlayerCameraPipelineData;
   // The followed node; a destroyed one ends the follow.
   pf::Ref<pf::Node> m_movetarget;
   // Detail rows by exact view distance (copies of the table's rows).
@@ -82,6 +107,52 @@ class CameraController : public SingletonComponent<CameraController> {
   void ControlHud(bool isActive);
   // A negative mask restores the one saved by Init. Only when initialised with a main camera.
   void SetMainCameraCullingMask(int mask);
+  // The view report: no report before the first ResetRayTime; ResetLastPos makes the next
+  // check report.
+  void ResetRayTime();
+  void ResetLastPos();
+  // The own-city look: parameters 2 and 3 of effect 4 of the global volume's profile, layers 9
+  // and 10 out of (back into) the main and player cameras' culling masks, MBIsInCastle. A
+  // profile without that effect or those parameters logs and stays as it is.
+  void EnterCastleVolume();
+  void LeaveCastleVolume();
+
+  // --- moves --------------------------------------------------------------------------------
+  // aim(p): the rig position that puts p at the focus; bounded(q): cameraPosSafeCheck(q). Every
+  // move checks for a cloud transition first, which takes over the move when it starts.
+  // The rig itself to bounded(position) (no aim offset), OutCubic.
+  void MoveTo(pf::Vec3 position, float duration, Callback onComplete);
+  // To bounded(aim(position)), OutCubic; a duration of 0 or less puts the rig there at once and
+  // does not call back. flag -1 keeps the tile and monster panels open.
+  void MoveToTarget(pf::Vec3 position, float duration, int flag, Callback callback, bool fire);
+  // Follows the node until ClearTarget, a touch start or its destruction.
+  void MoveToTarget(pf::Node* node);
+  void MoveToDefault(pf::Vec3 position, float duration, Callback callback);
+  void MoveToDefaultView(float fDuration);
+  void MoveToCastle(pf::Vec3 position, float duration);
+  void LeaveToCastle();
+  void ResetDefaultPos(pf::Vec3 tilePosition);
+  // --- named poses --------------------------------------------------------------------------
+  // Plays the last cameraAnimate entry of the name (OutSine); remember keeps the pose left
+  // under the name. An unknown name does nothing.
+  void MoveTo(pf::Vec3 position, const std::string& animname, bool remember, bool fire);
+  // Returns from a pose: to the remembered one over its backtime (then forgotten), else to the
+  // default rotation and defaultView over duration.
+  void BackCameraAnim(pf::Vec3 position, const std::string& animname, bool bUseCameraData, float duration,
+                      Callback call, bool needevent);
+  bool ContainsCameraData(const std::string& name) const { return _oldCameradata.count(name) != 0; }
+  // Hides a long move (100 units, or a view change of 80) behind the cloud: true when it
+  // started, and the caller then makes no move of its own.
+  bool checkCloud(pf::Vec3 target, float cameraView, Callback callback);
+  bool ShowCloud() const { return showcloud; }
+
+  // --- 3D UI scenes -------------------------------------------------------------------------
+  // The rig takes the pose node's world position and rotation (stays where it is, with a
+  // warning, when the node is gone); ViewDistance 0; In3DScene.
+  void Enter3DSceneUI(const Base3DUIScene::CameraData& kCameraData, bool bRecordZ);
+  void Leave3DSceneUI(const Base3DUIScene::Locate& kOriginalCameraData, bool bKeepIn3DScene);
+  // Tweens the rig onto the pose node (OutCubic); the lens at once.
+  void MoveCamera(const Base3DUIScene::CameraData& kCameraData, float fDuration, Callback onComplete);
 
   // --- properties -------------------------------------------------------------------------
   pf::Vec3 DefaultPos() const { return defaultPos; }
@@ -155,6 +226,13 @@ class CameraController : public SingletonComponent<CameraController> {
   void LateUpdate() override;
 
  private:
+  // Frame step 2, the view report.
+  void CameraTiled();
+  void SetLens(float fov, float nearClip, float farClip);
+  void SetCastleLook(bool inCastle);
+  // aim(p) with the rig's rotation.
+  pf::Vec3 Aim(pf::Vec3 p) const;
+  float Offset() const;
   pf::Transform* Rig() const;
   pf::Transform* MainCameraTransform() const;
   // The depth of the point a screen point is taken at: cameraofffset - ViewDistance.
@@ -192,6 +270,15 @@ class CameraController : public SingletonComponent<CameraController> {
   pf::Vec2 oldfingerpos1;
   pf::Vec2 oldfingerpos2;
   bool showcloud = false;
+  bool isSetDefault = false;
+  // The view report's state.
+  float _lastraytime = std::numeric_limits<float>::max();
+  float _lastview = 0;
+  int _lastlevel = 0;
+  // The view distance kept on entering a 3D UI scene.
+  float cameraView = 0;
+  std::map<std::string, AnimateData, std::less<>> _oldCameradata;
+  std::shared_ptr<Timer> cloudtimer;
 };
 
 }  // namespace hm

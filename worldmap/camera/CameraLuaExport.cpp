@@ -1,9 +1,12 @@
 #include "worldmap/camera/CameraLuaExport.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
+#include "platform/core/Node.h"
+#include "platform/core/Transform.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Volume.h"
 #include "platform/lua/LuaClass.h"
@@ -32,6 +35,30 @@ pf::LuaValue RowTable(const StepLess* row) {
 }
 
 pf::Vec4 QuatOf(pf::Quat q) { return {q.x, q.y, q.z, q.w}; }
+
+float Number(const pf::LuaTable& t, const char* key, float fallback) {
+  const pf::LuaValue v = t.Get(key);
+  return v.IsNumber() ? static_cast<float>(v.ToNumber()) : fallback;
+}
+
+// A 3D UI scene pose from its Lua table (the fields by their names; nodes as transforms or nodes).
+Base3DUIScene::CameraData PoseOf(const pf::LuaTable& t) {
+  Base3DUIScene::CameraData pose;
+  if (!t) return pose;
+  auto transform = [&t](const char* key) {
+    const pf::LuaValue v = t.Get(key);
+    if (auto* tr = v.As<pf::Transform>()) return pf::Ref<pf::Transform>(tr);
+    pf::Node* n = v.As<pf::Node>();
+    return pf::Ref<pf::Transform>(n ? n->transform() : nullptr);
+  };
+  if (const pf::LuaValue name = t.Get("m_kUIPositionName"); name.IsString()) pose.m_kUIPositionName = name.ToString();
+  pose.m_kRoot = transform("m_kRoot");
+  pose.m_CameraPos = transform("m_CameraPos");
+  pose.m_fFOV = Number(t, "m_fFOV", pose.m_fFOV);
+  pose.m_fNearClipPlane = Number(t, "m_fNearClipPlane", pose.m_fNearClipPlane);
+  pose.m_fFarClipPlane = Number(t, "m_fFarClipPlane", pose.m_fFarClipPlane);
+  return pose;
+}
 
 }  // namespace
 
@@ -86,6 +113,56 @@ void CameraLuaExport::Register(pf::LuaState& state) {
               })
       .Method("LerpCameraLocalPositionZ", &Cam::LerpCameraLocalPositionZ)
       .Method("MoveToDistance", &Cam::MoveToDistance)
+      // View report and own-city look.
+      .Method("ResetRayTime", &Cam::ResetRayTime)
+      .Method("ResetLastPos", &Cam::ResetLastPos)
+      .Method("EnterCastleVolume", &Cam::EnterCastleVolume)
+      .Method("LeaveCastleVolume", &Cam::LeaveCastleVolume)
+      // Moves and named poses.
+      .Method("MoveTo", [](Cam* c, pf::Vec3 position, float duration,
+                           std::function<void()> done) { c->MoveTo(position, duration, std::move(done)); })
+      .Method("MoveTo", [](Cam* c, pf::Vec3 position, const std::string& name, bool remember,
+                           bool fire) { c->MoveTo(position, name, remember, fire); })
+      .Method("MoveToTarget",
+              [](Cam* c, pf::Vec3 position, float duration, int flag, std::function<void()> done, bool fire) {
+                c->MoveToTarget(position, duration, flag, std::move(done), fire);
+              })
+      .Method("MoveToTarget", [](Cam* c, pf::Node* node) { c->MoveToTarget(node); })
+      .Method("MoveToDefault", &Cam::MoveToDefault)
+      .Method("MoveToDefaultView", &Cam::MoveToDefaultView)
+      .Method("MoveToCastle", &Cam::MoveToCastle)
+      .Method("LeaveToCastle", &Cam::LeaveToCastle)
+      .Method("ResetDefaultPos", &Cam::ResetDefaultPos)
+      .Method("BackCameraAnim", &Cam::BackCameraAnim)
+      .Method("ContainsCameraData", &Cam::ContainsCameraData)
+      // 3D UI scenes; poses and the recorded pose are tables with the records' field names.
+      .Method("Enter3DSceneUI",
+              [](Cam* c, pf::LuaTable pose, bool recordZ) { c->Enter3DSceneUI(PoseOf(pose), recordZ); })
+      .Method("Leave3DSceneUI",
+              [](Cam* c, pf::LuaTable t, bool keep) {
+                Base3DUIScene::Locate locate;
+                if (t) {
+                  const pf::LuaValue p = t.Get("m_Position");
+                  if (p.IsTable()) {
+                    const pf::LuaTable v = p.AsTable();
+                    locate.m_Position = {Number(v, "x", 0), Number(v, "y", 0), Number(v, "z", 0)};
+                  }
+                  const pf::LuaValue q = t.Get("m_Rotate");
+                  if (q.IsTable()) {
+                    const pf::LuaTable v = q.AsTable();
+                    locate.m_Rotate =
+                        pf::Quat(Number(v, "x", 0), Number(v, "y", 0), Number(v, "z", 0), Number(v, "w", 1)).normalized();
+                  }
+                  locate.m_fFOV = Number(t, "m_fFOV", locate.m_fFOV);
+                  locate.m_fNearClipPlane = Number(t, "m_fNearClipPlane", locate.m_fNearClipPlane);
+                  locate.m_fFarClipPlane = Number(t, "m_fFarClipPlane", locate.m_fFarClipPlane);
+                }
+                c->Leave3DSceneUI(locate, keep);
+              })
+      .Method("MoveCamera",
+              [](Cam* c, pf::LuaTable pose, float duration, std::function<void()> done) {
+                c->MoveCamera(PoseOf(pose), duration, std::move(done));
+              })
       // Properties.
       .Property("DefaultPos", &Cam::DefaultPos)
       .Property("In3DScene", &Cam::In3DScene)

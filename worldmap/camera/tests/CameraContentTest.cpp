@@ -13,6 +13,9 @@
 #include "platform/core/Node.h"
 #include "platform/core/Transform.h"
 #include "ui/lua/LuaHost.h"
+#include "foundation/definition/GameDef.h"
+#include "platform/engine/AdditionalCameraData.h"
+#include "platform/lua/LuaStack.h"
 #include "worldmap/camera/tests/CameraWorld.h"
 
 namespace hm::test {
@@ -31,6 +34,7 @@ const char* kRows = "content/Assets/GameMain/Configs/db/en_US/stepless_map.txt";
 // The sample rig of the season scene, live in w in place of the world's own rig.
 CameraController* SampleRig(CameraWorld& w, std::unique_ptr<pf::Node>& templ) {
   pf::Camera::RegisterType();
+  pf::AdditionalCameraData::RegisterType();
   CameraController::RegisterType();
   const nlohmann::json doc = nlohmann::json::parse(ReadFile(kScene), nullptr, false);
   EXPECT_TRUE(doc.is_object() && doc["roots"].is_array() && doc["roots"].size() == 1u);
@@ -67,6 +71,13 @@ TEST(CameraContentTest, TheSeasonSceneCarriesTheRig) {
   EXPECT_NE(rig->PlayerCamera(), rig->MainCamera());
   ASSERT_NE(rig->UICamera(), nullptr);
   EXPECT_NE(rig->UICamera(), rig->MainCamera());
+  ASSERT_NE(rig->m_kPlayerCameraPipelineData.Get(), nullptr);
+  EXPECT_EQ(rig->m_kPlayerCameraPipelineData->node(), rig->PlayerCamera()->node());
+  // The cloud pose is reached and left within the transition.
+  const AnimateData& cloud = data->cameraAnimate[1];
+  EXPECT_LE(cloud.moveTime, GameDef::CloudCameraTime);
+  EXPECT_LE(GameDef::CloudCameraTime + cloud.backtime, GameDef::CloudTotalTime);
+  EXPECT_GT(data->cameraAnimate[0].backtime, 0.0f);
   EXPECT_NEAR(rig->Rotation().eulerAngles().x, 50, 1e-3);
   EXPECT_TRUE(rig->MainCamera()->node()->IsChildOf(*rig->node()));
 
@@ -141,6 +152,27 @@ TEST(CameraContentTest, LuaReadsTheRigThroughItsExport) {
             "2,-25,1");
   EXPECT_EQ(run("local t = CS.CameraController.Instance:Camera2GroundTile() return t[1] .. ',' .. t[2]"),
             pf::Cat(w.camera->Camera2GroundTile()[0], ",", w.camera->Camera2GroundTile()[1]));
+
+  // Moves, poses and 3D UI scene poses from Lua, callbacks included.
+  w.data->cameraAnimate = {AnimateData{"maincity", -8, {0, 12, -10}, pf::Quat::Euler(40, 0, 0), 0.1f, 0.1f}};
+  run("done = 0 local c = CS.CameraController.Instance "
+      "c:MoveToTarget({x = 505, y = 0, z = 505}, 0.1, -1, function() done = done + 1 end, true)");
+  w.Frames(10);
+  EXPECT_EQ(run("return tostring(done)"), "1");
+  EXPECT_EQ(run("local c = CS.CameraController.Instance c:MoveTo(c.Camera2GroundPos, 'maincity', true, false) "
+                "return tostring(c:ContainsCameraData('maincity'))"),
+            "true");
+  pf::Node* pose = pf::Node::Create("Pose");
+  pose->transform()->SetPosition({100, 20, 100});
+  lua_State* L = LuaHost::GetLuaState()->L();
+  pf::LuaStack<pf::Node*>::Push(L, pose);
+  lua_setglobal(L, "poseNode");
+  run("local c = CS.CameraController.Instance "
+      "c:Enter3DSceneUI({m_kUIPositionName = 'MainUI', m_CameraPos = poseNode, m_fFOV = 45, "
+      "m_fNearClipPlane = 0.1, m_fFarClipPlane = 300}, true)");
+  EXPECT_TRUE(w.camera->In3DScene());
+  EXPECT_EQ(w.camera->Position(), pf::Vec3(100, 20, 100));
+  EXPECT_EQ(w.main->fieldOfView, 45.0f);
 
   GameEntry::SetLuaComp(nullptr);
   pf::DestroyImmediate(framework);

@@ -11,6 +11,7 @@
 #include "foundation/config/GameConfigComponent.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
+#include "foundation/time/TimerComponent.h"
 #include "link/tests/GameWorld.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Node.h"
@@ -61,6 +62,7 @@ class CameraWorld : public GameWorld {
     base->ApplyOverrides(settings);
     events = Add<pf::EventComponent>();
     cfg = Add<GameConfigComponent>();
+    timers = Add<TimerComponent>();
     cfg->SetTextAssetLoader([this](const std::string& asset, GameConfigComponent::TextLoaded done) {
       const bool table = asset.find("/db/") != std::string::npos;
       const std::string text = asset.find("stepless_map") != std::string::npos ? m_kRows : R"({"rows": []})";
@@ -135,6 +137,7 @@ class CameraWorld : public GameWorld {
 
   pf::EventComponent* events = nullptr;
   GameConfigComponent* cfg = nullptr;
+  TimerComponent* timers = nullptr;
   pf::Node* rig = nullptr;
   CameraData* data = nullptr;
   pf::Camera* main = nullptr;
