@@ -53,6 +53,7 @@
 #include "services/sdk/SDKManager.h"
 #include "ui/helper/UIHelper.h"
 #include "ui/helper/UIHelperServices.h"
+#include "ui/helper/UI_Controller.h"
 #include "ui/lua/LuaHost.h"
 #include "worldmap/scene/GameScene.h"
 #include "worldmap/model/Ground.h"
@@ -129,6 +130,11 @@ void ClientApp::WireServices(const ClientOptions& options) {
     if (QualityComponent* quality = GameEntry::QualityComp()) quality->Init();
   };
   procedure.AccountUpdate = [] { AccountManager::Instance()->OnUpdate(); };
+  // Each entry into the launch phase refills the UI art cache.
+  procedure.UIControllerInit = [] {
+    if (UI_Controller* art = UI_Controller::Instance()) art->Init();
+  };
+  UI_Controller::InstallLuaExport();
   procedure.PersistentDataPath = options.dataFolder.string();
   // The loading screen lives in the loading scene; found once it is loaded, then kept.
   static pf::Ref<LoadingUIForm> loading;

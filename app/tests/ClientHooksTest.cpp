@@ -125,7 +125,8 @@ TEST_F(ClientHooksTest, StartUpFillsEveryHookOrMarksItFilledLater) {
   }
   for (const char* name : {"PlayerServices.DoString", "PlayerServices.UpdatePlayerInfo",
                            "GameConfigComponent.LuaChunkRunner", "LocalizationText.GetCurLanguageTxt",
-                           "SubScenesComponent.CurrentSceneName", "TutorialCreateNormalOccupiedRewardArgs.CityPositionSource"}) {
+                           "SubScenesComponent.CurrentSceneName", "TutorialCreateNormalOccupiedRewardArgs.CityPositionSource",
+                           "ProcedureServices.UIControllerInit"}) {
     EXPECT_NE(std::find(set.begin(), set.end(), name), set.end()) << name;
   }
 
@@ -134,6 +135,7 @@ TEST_F(ClientHooksTest, StartUpFillsEveryHookOrMarksItFilledLater) {
   const std::vector<std::string> after = pf::HookTables::Unfilled();
   EXPECT_NE(std::find(after.begin(), after.end(), "PlayerServices.DoString"), after.end()) << Joined(after);
   EXPECT_NE(std::find(after.begin(), after.end(), "LocalizationText.GetCurLanguageTxt"), after.end());
+  EXPECT_NE(std::find(after.begin(), after.end(), "ProcedureServices.UIControllerInit"), after.end());
 }
 
 TEST_F(ClientHooksTest, SystemUnlockIsAnsweredByTheSampleLua) {

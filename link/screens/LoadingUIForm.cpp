@@ -16,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/tween/TweenManager.h"
 #include "ui/lua/LuaHost.h"
 
@@ -27,8 +28,11 @@ int RandomInt(int lo, int hi) {
   return std::uniform_int_distribution<int>(lo, hi)(engine);
 }
 
-// A PNG picture: its size from the IHDR chunk; none for anything else.
+// A texture's size, or a PNG file's from its IHDR chunk; none for anything else.
 std::optional<pf::Vec2> PictureSize(const pf::Object* asset) {
+  if (const auto* texture = dynamic_cast<const pf::Texture2D*>(asset)) {
+    return pf::Vec2{static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+  }
   const auto* file = dynamic_cast<const pf::TextAsset*>(asset);
   if (file == nullptr) return std::nullopt;
   const std::string_view b = file->bytes();

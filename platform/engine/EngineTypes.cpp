@@ -39,22 +39,28 @@ void RegisterAll() {
   Animator::RegisterType();
   VideoPlayer::RegisterType();
 
-  AssetType::Register<Texture2D>("pf.Texture2D", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
-    return Texture2D::FromBytes(key, bytes);
-  });
+  const AssetType& texture = AssetType::Register<Texture2D>(
+      "pf.Texture2D", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
+        return Texture2D::FromBytes(key, bytes);
+      });
+  AssetType::RegisterExtension(".png", texture);
+  AssetType::RegisterExtension(".ptex", texture);
   AssetType::Register<Material>("pf.Material", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
     return Material::FromJson(nlohmann::json::parse(bytes, nullptr, false), key);
   });
   AssetType::Register<Sprite>("pf.Sprite", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
     return Sprite::FromBytes(key, bytes);
   });
-  AssetType::Register<SpriteAtlas>("pf.SpriteAtlas",
-                                   [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
-                                     return SpriteAtlas::FromJson(nlohmann::json::parse(bytes, nullptr, false), key);
-                                   });
-  AssetType::Register<VideoClip>("pf.VideoClip", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
-    return VideoClip::FromJson(nlohmann::json::parse(bytes, nullptr, false), key);
-  });
+  const AssetType& atlas = AssetType::Register<SpriteAtlas>(
+      "pf.SpriteAtlas", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
+        return SpriteAtlas::FromJson(nlohmann::json::parse(bytes, nullptr, false), key);
+      });
+  AssetType::RegisterExtension(".spriteatlas", atlas);
+  const AssetType& clip = AssetType::Register<VideoClip>(
+      "pf.VideoClip", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
+        return VideoClip::FromJson(nlohmann::json::parse(bytes, nullptr, false), key);
+      });
+  AssetType::RegisterExtension(".mp4", clip);
 }
 
 }  // namespace

@@ -392,6 +392,42 @@ TEST(UIComponentTest, ClosedFormIsReusedAndCloseWhileLoadingCancels) {
   EXPECT_EQ(f.world.FindNode("B"), nullptr);
 }
 
+TEST(UIComponentTest, LoadAssetAsyncAnswersOnceOnALaterFrame) {
+  UIFixture f;
+  auto asset = std::make_shared<Object>("Icon");
+  f.base->GetAssetLoader().RegisterAsset("Assets/UI/Icon.png", asset);
+  struct Answer {
+    std::string name;
+    Object* asset;
+    LoadResourceStatus status;
+    std::string error;
+    int userData;
+  };
+  std::vector<Answer> answers;
+  LoadAssetCallbacks cb;
+  cb.LoadAssetSuccessCallback = [&](const std::string& n, Object* a, float, const std::any& ud) {
+    answers.push_back({n, a, LoadResourceStatus::Success, {}, std::any_cast<int>(ud)});
+  };
+  cb.LoadAssetFailureCallback = [&](const std::string& n, LoadResourceStatus st, const std::string& e,
+                                    const std::any& ud) {
+    answers.push_back({n, nullptr, st, e, std::any_cast<int>(ud)});
+  };
+  f.ui->LoadAssetAsync("Assets/UI/Missing.png", cb, 1);
+  f.ui->LoadAssetAsync("Assets/UI/Icon.png", cb, 2);
+  EXPECT_TRUE(answers.empty());
+  f.world.Run(3, kDt);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].name, "Assets/UI/Missing.png");
+  EXPECT_EQ(answers[0].asset, nullptr);
+  EXPECT_EQ(answers[0].status, LoadResourceStatus::NotExist);
+  EXPECT_EQ(answers[0].error, "Asset 'Assets/UI/Missing.png' is not found.");
+  EXPECT_EQ(answers[0].userData, 1);
+  EXPECT_EQ(answers[1].name, "Assets/UI/Icon.png");
+  EXPECT_EQ(answers[1].asset, asset.get());
+  EXPECT_EQ(answers[1].status, LoadResourceStatus::Success);
+  EXPECT_EQ(answers[1].userData, 2);
+}
+
 // ---- scenes, sounds ------------------------------------------------------------------------
 
 TEST(SceneComponentTest, LoadAndUnloadWithEventsAndLists) {
