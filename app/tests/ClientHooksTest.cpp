@@ -37,6 +37,7 @@
 #include "platform/framework/ProcedureComponent.h"
 #include "platform/network/NetworkComponent.h"
 #include "platform/testkit/GameServerPeer.h"
+#include "platform/testkit/LogCapture.h"
 #include "ui/lua/LuaHost.h"
 
 namespace hm {
@@ -49,15 +50,6 @@ std::string Joined(const std::vector<std::string>& names) {
   for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
   return out;
 }
-
-struct LogLines {
-  std::vector<std::string> lines;
-  LogLines() {
-    pf::Log::AddListener(this, [this](const std::string& m, const std::string&, pf::LogLevel) { lines.push_back(m); });
-  }
-  ~LogLines() { pf::Log::RemoveListener(this); }
-  size_t Count(const std::string& line) const { return std::count(lines.begin(), lines.end(), line); }
-};
 
 class ClientHooksTest : public ::testing::Test {
  protected:
@@ -151,7 +143,7 @@ TEST_F(ClientHooksTest, SystemUnlockIsAnsweredByTheSampleLua) {
 // maximum comes from the sample Lua (200), so 50 fills a quarter; the login asks the SDK to
 // send the role again.
 TEST_F(ClientHooksTest, TrialPushFillsTheExperiencePoolFromTheLuaMaximum) {
-  LogLines log;
+  pf::LogCapture log;
   pf::GameServerPeer peer;
   ASSERT_TRUE(peer.Start());
   pf::NetworkComponent* network = GameEntry::Network();

@@ -21,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/framework/EventComponent.h"
 #include "platform/framework/ProcedureComponent.h"
+#include "platform/testkit/LogCapture.h"
 #include "services/report/GameReportComponent.h"
 #include "link/procedure/ProcedureServices.h"
 #include "ui/helper/UIHelper.h"
@@ -28,15 +29,6 @@
 
 namespace hm {
 namespace {
-
-struct LogLines {
-  std::vector<std::string> lines;
-  LogLines() {
-    pf::Log::AddListener(this, [this](const std::string& m, const std::string&, pf::LogLevel) { lines.push_back(m); });
-  }
-  ~LogLines() { pf::Log::RemoveListener(this); }
-  size_t Count(const std::string& line) const { return std::count(lines.begin(), lines.end(), line); }
-};
 
 TEST(ClientWiringTest, HooksReachTheStartSceneServicesUntilUnwired) {
   pf::MainThread::Clear();
@@ -52,7 +44,7 @@ TEST(ClientWiringTest, HooksReachTheStartSceneServicesUntilUnwired) {
     ClientOptions options;
     ClientApp::WireServices(options);
     AccountManager::Instance()->Reset();
-    LogLines log;
+    pf::LogCapture log;
 
     // The event and time services the account and player layers use are the scene's.
     pf::EventBus* events = GameEntry::Event();
