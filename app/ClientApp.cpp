@@ -14,6 +14,7 @@
 #include "foundation/config/TilesConfig.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/gfx/QualityComponent.h"
+#include "foundation/text/LocalizationText.h"
 #include "foundation/text/LogRedactor.h"
 #include "foundation/time/TimeComponent.h"
 #include "link/account/AccountManager.h"
@@ -23,6 +24,7 @@
 #include "link/player/PlayerHooksInstaller.h"
 #include "link/player/PlayerServices.h"
 #include "link/procedure/ProcedureBase.h"
+#include "link/procedure/ProcedureGame.h"
 #include "link/procedure/ProcedureLuaCommon.h"
 #include "foundation/subscenes/SubScenesComponent.h"
 #include "link/screens/LoadingUIForm.h"
@@ -48,21 +50,42 @@
 #include "platform/framework/ProcedureComponent.h"
 #include "platform/framework/ServiceRegistry.h"
 #include "platform/framework/UIComponent.h"
+#include "platform/lua/LuaJson.h"
 #include "services/sdk/SDKManager.h"
 #include "ui/helper/UIHelper.h"
 #include "ui/helper/UIHelperServices.h"
+#include "ui/helper/UI_Controller.h"
 #include "ui/lua/LuaHost.h"
-#include "worldmap/model/GameScene.h"
+#include "worldmap/scene/GameScene.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/model/MapServices.h"
 
 namespace hm {
 namespace {
 
-std::string CurrentProcedureName() {
+ProcedureBase* CurrentProcedure() {
   pf::ProcedureComponent* procedure = GameEntry::Procedure();
-  auto* current = procedure != nullptr ? dynamic_cast<ProcedureBase*>(procedure->CurrentProcedure()) : nullptr;
+  return procedure != nullptr ? dynamic_cast<ProcedureBase*>(procedure->CurrentProcedure()) : nullptr;
+}
+
+std::string CurrentProcedureName() {
+  ProcedureBase* current = CurrentProcedure();
   return current != nullptr ? current->Name() : std::string();
+}
+
+// The first value a chunk returns, as JSON; none before Lua is booted, when it returns nothing
+// or fails (logged by the host), or when the value is not JSON.
+std::optional<PlayerServices::Json> LuaFirstJson(const std::string& code, const std::string& chunkName) {
+  if (GameEntry::LuaComp() == nullptr) return std::nullopt;
+  std::optional<pf::LuaValue> first = LuaHost::DoStringFirst(code, chunkName);
+  if (!first) return std::nullopt;
+  nlohmann::json value;
+  std::string error;
+  if (!pf::LuaJson::ToJson(*first, value, error)) {
+    pf::Log::Error(pf::Cat("[LuaHost.DoString] ", chunkName, ": the result is not JSON: ", error));
+    return std::nullopt;
+  }
+  return PlayerServices::Json(std::move(value));
 }
 
 void LogRequest(void*, pf::BaseEventArgs& args) {
@@ -114,6 +137,11 @@ void ClientApp::WireServices(const ClientOptions& options) {
     if (QualityComponent* quality = GameEntry::QualityComp()) quality->Init();
   };
   procedure.AccountUpdate = [] { AccountManager::Instance()->OnUpdate(); };
+  // Each entry into the launch phase refills the UI art cache.
+  procedure.UIControllerInit = [] {
+    if (UI_Controller* art = UI_Controller::Instance()) art->Init();
+  };
+  UI_Controller::InstallLuaExport();
   procedure.PersistentDataPath = options.dataFolder.string();
   // The loading screen lives in the loading scene; found once it is loaded, then kept.
   static pf::Ref<LoadingUIForm> loading;
@@ -236,7 +264,26 @@ void ClientApp::WireServices(const ClientOptions& options) {
     LuaHost* lua = GameEntry::LuaComp();
     return lua != nullptr ? lua->CreateTable() : pf::LuaTable();
   };
+  player.DoString = &LuaFirstJson;
+  player.UpdatePlayerInfo = [] { SDKManager::Instance().Halcyra().UpdatePlayerInfo(); };
   PlayerServices::Set(std::move(player));
+
+  LocalizationText::Set({[](const std::string& key) {
+    LuaHost* lua = GameEntry::LuaComp();
+    return lua != nullptr ? lua->GetCurLanguageTxt(key) : std::string();
+  }});
+
+  SubScenesComponent::SetPhaseScenes({
+      [] {
+        ProcedureBase* current = CurrentProcedure();
+        return current != nullptr ? current->SceneName() : std::string();
+      },
+      [] {
+        pf::ProcedureComponent* procedure = GameEntry::Procedure();
+        ProcedureGame* game = procedure != nullptr ? procedure->GetProcedure<ProcedureGame>() : nullptr;
+        return game != nullptr ? game->SceneName() : std::string();
+      },
+  });
 
   MapServices::Hooks map;
   map.GetTiles = [](int id) -> const TilesConfig* {
@@ -260,6 +307,8 @@ void ClientApp::UnwireServices() {
   PlayerHooksInstaller::Uninstall();
   UIHelperServices::Set({});
   PlayerServices::Set({});
+  LocalizationText::Set({});
+  SubScenesComponent::SetPhaseScenes({});
   MapServices::Set({});
 }
 

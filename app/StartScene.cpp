@@ -13,6 +13,7 @@
 #include "foundation/resource/QueuedResourceComponent.h"
 #include "foundation/subscenes/SubScenesComponent.h"
 #include "foundation/text/BadWordsComponent.h"
+#include "foundation/text/LocalizationText.h"
 #include "foundation/time/RoutineComponent.h"
 #include "foundation/time/TimeComponent.h"
 #include "foundation/time/TimerComponent.h"
@@ -49,7 +50,6 @@
 #include "platform/framework/LocalizationComponent.h"
 #include "platform/framework/ObjectPoolComponent.h"
 #include "platform/framework/ProcedureComponent.h"
-#include "platform/framework/ResourceComponent.h"
 #include "platform/framework/SceneComponent.h"
 #include "platform/framework/ServiceRegistry.h"
 #include "platform/framework/SettingComponent.h"
@@ -59,12 +59,15 @@
 #include "platform/network/WebRequestComponent.h"
 #include "services/report/GameReportComponent.h"
 #include "services/sdk/SDKLuaExport.h"
+#include "ui/adapt/AdaptManager.h"
+#include "ui/adapt/AdaptTypes.h"
 #include "ui/link/GUILink.h"
 #include "ui/link/OnAnimationEnd.h"
 #include "ui/link/OnAnimationStart.h"
 #include "ui/link/UIEventForward.h"
 #include "ui/link/UILinkLuaExport.h"
 #include "ui/lua/LuaHost.h"
+#include "worldmap/camera/CameraController.h"
 
 namespace hm {
 
@@ -88,6 +91,9 @@ void StartScene::RegisterFormTypes() {
     FlashUIForm::RegisterType();
     InitBGUIForm::RegisterType();
     UpdateTips::RegisterType();
+    AdaptTypes::Register();
+    CameraController::RegisterType();
+    LocalizationText::RegisterType();
     return true;
   }();
   (void)once;
@@ -151,6 +157,8 @@ pf::Node* StartScene::Build(pf::World& world, const Options& options) {
   baseItems.insert(baseItems.end(), options.overrides.begin(), options.overrides.end());
 
   pf::World::SetCurrent(&world);
+  // Awake before anything that may carry an adapter.
+  pf::Node::Create("AdaptManager")->AddComponent<AdaptManager>();
   pf::Node* root = pf::Node::Create("GameFramework");
   // Inactive while the services are added and configured; they wake in order on activation.
   root->SetActive(false);
@@ -176,7 +184,7 @@ pf::Node* StartScene::Build(pf::World& world, const Options& options) {
   root->AddComponent<pf::ObjectPoolComponent>();
   auto* procedure = root->AddComponent<pf::ProcedureComponent>();
   GameProcedures::AddTo(*procedure);
-  root->AddComponent<pf::ResourceComponent>();
+  root->AddComponent<QueuedResourceComponent>();
   root->AddComponent<pf::SceneComponent>();
   auto* setting = root->AddComponent<pf::SettingComponent>();
   if (!options.dataFolder.empty()) setting->SetFile(options.dataFolder / "settings.json");
@@ -198,7 +206,6 @@ pf::Node* StartScene::Build(pf::World& world, const Options& options) {
   root->AddComponent<QualityComponent>();
   root->AddComponent<GameReportComponent>();
 
-  root->AddComponent<QueuedResourceComponent>();
   root->AddComponent<LuaHost>();
   root->SetActive(true);
   pf::Node* events = pf::Node::Create("EventSystem");

@@ -1,9 +1,9 @@
 #pragma once
-// The start scene: one node carrying GameEntry, every framework service in slot order, then
-// the game services in slot order, the resource queue, the Lua host and the UI event system;
-// with the UI groups, entity groups and sound groups the game opens things in, and every
-// phase added to the phase service (entrance: ProcedureFlash). It first loads the layer and
-// quality settings from the shared content store.
+// The start scene: the orientation adapt manager first; one node carrying GameEntry, every
+// framework service in slot order, then the game services in slot order, the resource queue,
+// the Lua host and the UI event system; with the UI groups, entity groups and sound groups the
+// game opens things in, and every phase added to the phase service (entrance: ProcedureFlash).
+// It first loads the layer and quality settings from the shared content store.
 #include <filesystem>
 #include <string>
 #include <vector>

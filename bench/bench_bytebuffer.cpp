@@ -2,6 +2,7 @@
 // memcpy of the same bytes in and out. Compare the bytes_per_second of the two.
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -25,18 +26,18 @@ void BM_ByteBufferWriteRead(benchmark::State& state) {
       buffer.WriteLong(static_cast<int64_t>(i) << 20);
       buffer.WriteDouble(i * 0.5);
     }
+    // Floats are summed by their bit patterns: a chain of float additions would time the
+    // adder, not the reads.
     int64_t sum = 0;
-    double fsum = 0;
     for (int i = 0; i < kGroups; ++i) {
       sum += buffer.ReadInt();
       sum += buffer.ReadShort();
       sum += buffer.ReadByte();
-      fsum += buffer.ReadFloat();
+      sum += std::bit_cast<int32_t>(buffer.ReadFloat());
       sum += buffer.ReadLong();
-      fsum += buffer.ReadDouble();
+      sum += std::bit_cast<int64_t>(buffer.ReadDouble());
     }
     benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(fsum);
     if (buffer.Failed()) state.SkipWithError("buffer failed");
   }
   state.SetBytesProcessed(state.iterations() * int64_t{kBytes} * 2);

@@ -1,6 +1,7 @@
 // Loading the 25 configuration tables of 5,000 rows each from local text assets (parse,
-// row conversion, storage) against parsing the same 25 JSON texts alone with nlohmann.
-// Compare the times per iteration: the ratio is the loader's cost over bare parsing.
+// row conversion, storage) against parsing the same 25 JSON texts alone with simdjson's DOM
+// parser (the floor) and with nlohmann. Compare the times per iteration: the ratio is the
+// loader's cost over bare parsing.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "foundation/config/GameConfigComponent.h"
 #include "platform/assets/ContentStore.h"
@@ -100,6 +102,22 @@ void ParseOnly(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * TotalBytes());
 }
+
+void BM_ParseSimdjsonDomOnly(benchmark::State& state) {
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    for (const auto& [view, text] : Tables()) {
+      simdjson::dom::element doc;
+      if (parser.parse(text).get(doc)) {
+        state.SkipWithError("not JSON");
+        return;
+      }
+      benchmark::DoNotOptimize(doc);
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * TotalBytes());
+}
+BENCHMARK(BM_ParseSimdjsonDomOnly)->Unit(benchmark::kMillisecond);
 
 void BM_ParseJsonOnly(benchmark::State& state) { ParseOnly<nlohmann::json>(state); }
 BENCHMARK(BM_ParseJsonOnly)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
-// Fire and drain of 1,000,000 pooled events against calling the same handlers directly.
+// Fire and drain of 1,000,000 pooled events against calling the same handlers directly, and
+// against the same handlers called through the bus's handler type from a vector of events.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/framework/EventBus.h"
 
@@ -37,6 +39,28 @@ void BM_DirectCalls(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kEvents);
 }
 BENCHMARK(BM_DirectCalls)->Unit(benchmark::kMillisecond);
+
+// The fair floor of a fire and drain: the same handlers, held as the bus holds them
+// (EventHandler), called for each event of a plain vector of the same events; no pool, no
+// queue, no lock.
+void BM_HandlersFromAVector(benchmark::State& state) {
+  Counter a, b;
+  const std::vector<pf::EventHandler> handlers = {pf::EventHandler::Of<&Counter::OnTick>(&a),
+                                                  pf::EventHandler::Of<&Counter::OnTick>(&b)};
+  std::vector<TickArgs> events(1000);
+  for (auto _ : state) {
+    for (int i = 0; i < kEvents; i += 1000) {
+      for (int k = 0; k < 1000; ++k) events[k].value = i + k;
+      for (TickArgs& e : events) {
+        for (const pf::EventHandler& h : handlers) h(nullptr, e);
+      }
+      benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(a.sum + b.sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kEvents);
+}
+BENCHMARK(BM_HandlersFromAVector)->Unit(benchmark::kMillisecond);
 
 void BM_FireAndDrain(benchmark::State& state) {
   pf::EventBus bus;

@@ -95,7 +95,7 @@ Files ReadAll() {
 }
 
 std::unique_ptr<hm::Ground> Construct(Files& f) {
-  return hm::Ground::Create(std::move(f.world), f.roads, f.ranges, f.borders);
+  return hm::Ground::Create(std::move(f.world), std::move(f.roads), std::move(f.ranges), std::move(f.borders));
 }
 
 void BM_ReadFiles(benchmark::State& state) {
@@ -147,7 +147,7 @@ void BM_ReadConstructAndDecodeAll(benchmark::State& state) {
     Files f = ReadAll();
     auto g = Construct(f);
     for (int i = 0; i < kSide * kSide; ++i) benchmark::DoNotOptimize(g->GetTileData(i).i32ConfigID);
-    decodedBytes = g_live.load() - before - static_cast<int64_t>(f.roads.size() + f.ranges.size() + f.borders.size());
+    decodedBytes = g_live.load() - before;  // the map holds all four files
     state.PauseTiming();
     g.reset();
     f = Files();

@@ -123,6 +123,13 @@ TEST(ClientEndToEndTest, LogsInAgainstTheDevserverAndReachesProcedureInit) {
   EXPECT_NE(clientLog.find("[hexmarch] request sent: login"), std::string::npos);
   // The quality level applied after login switched the engine's pipeline settings.
   EXPECT_NE(clientLog.find("[QualitySettings] Quality level "), std::string::npos);
+  // The launch phase's advance loads of the UI atlases end without a line.
+  EXPECT_EQ(clientLog.find("Assets/GameMain/UI/Atlas/"), std::string::npos) << clientLog;
+  // The login form's safe-area panel fits once: the screen does not change meanwhile.
+  const std::string fitted = "New safe area applied to Node_SDK: x=0, y=0, w=1920, h=1080 on full extents w=1920, h=1080";
+  const size_t first = clientLog.find(fitted);
+  EXPECT_NE(first, std::string::npos);
+  EXPECT_EQ(clientLog.find(fitted, first + 1), std::string::npos);
 
   kill(devserver.pid, SIGTERM);
   std::optional<int> serverCode = WaitExit(devserver.pid, std::chrono::seconds(10));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,25 +15,20 @@
 #include "link/account/AccountManager.h"
 #include "link/account/AccountServices.h"
 #include "link/player/PlayerServices.h"
+#include "platform/assets/ContentStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/World.h"
 #include "platform/framework/EventComponent.h"
 #include "platform/framework/ProcedureComponent.h"
+#include "platform/testkit/LogCapture.h"
 #include "services/report/GameReportComponent.h"
+#include "link/procedure/ProcedureServices.h"
 #include "ui/helper/UIHelper.h"
+#include "ui/helper/UI_Controller.h"
 
 namespace hm {
 namespace {
-
-struct LogLines {
-  std::vector<std::string> lines;
-  LogLines() {
-    pf::Log::AddListener(this, [this](const std::string& m, const std::string&, pf::LogLevel) { lines.push_back(m); });
-  }
-  ~LogLines() { pf::Log::RemoveListener(this); }
-  size_t Count(const std::string& line) const { return std::count(lines.begin(), lines.end(), line); }
-};
 
 TEST(ClientWiringTest, HooksReachTheStartSceneServicesUntilUnwired) {
   pf::MainThread::Clear();
@@ -48,7 +44,7 @@ TEST(ClientWiringTest, HooksReachTheStartSceneServicesUntilUnwired) {
     ClientOptions options;
     ClientApp::WireServices(options);
     AccountManager::Instance()->Reset();
-    LogLines log;
+    pf::LogCapture log;
 
     // The event and time services the account and player layers use are the scene's.
     pf::EventBus* events = GameEntry::Event();
@@ -76,7 +72,20 @@ TEST(ClientWiringTest, HooksReachTheStartSceneServicesUntilUnwired) {
     UIHelper::OpenNotifyUI(1'700'000'999);
     EXPECT_EQ(log.Count("公告地址为空"), 1u);
 
+    // The launch phase's hook refills the UI art cache through the scene's resource queue.
+    const std::vector<std::filesystem::path> roots = pf::ContentStore::Shared().Roots();
+    pf::ContentStore::Shared().SetRoots({"content"});
+    ASSERT_TRUE(ProcedureServices::Get().UIControllerInit);
+    ProcedureServices::Get().UIControllerInit();
+    UI_Controller* art = UI_Controller::Instance();
+    ASSERT_NE(art, nullptr);
+    for (int i = 0; i < 200 && art->AtlasMap().size() < UI_Controller::m_altlasdic.size(); ++i) world.Step(0.02f);
+    pf::ContentStore::Shared().SetRoots(roots);
+    EXPECT_EQ(art->AtlasMap().size(), UI_Controller::m_altlasdic.size());
+    EXPECT_NE(art->GetSprite("Login", "pic_server_00"), nullptr);
+
     ClientApp::UnwireServices();
+    EXPECT_FALSE(ProcedureServices::Get().UIControllerInit);
     EXPECT_EQ(AccountServices::Bus(), nullptr);
     EXPECT_EQ(PlayerServices::Bus(), nullptr);
     EXPECT_EQ(PlayerServices::ServerSeconds(), 0);

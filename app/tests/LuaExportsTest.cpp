@@ -23,6 +23,7 @@
 #include "platform/framework/ProcedureComponent.h"
 #include "platform/framework/ServiceRegistry.h"
 #include "platform/lua/LuaState.h"
+#include "platform/testkit/LogCapture.h"
 #include "ui/lua/LuaCustomExport.h"
 #include "ui/lua/LuaDelegates.h"
 #include "ui/lua/LuaHost.h"
@@ -86,12 +87,11 @@ TEST(LuaExportsTest, EnteringTheLuaPhaseHandsItToTheLuaPhaseManager) {
   EXPECT_EQ(client.Text(last + "r[2]:SetString('who', 'lua') return r[2]:GetString('who')"), "lua");
   EXPECT_EQ(phase->GetString("who"), "lua");
   // The init phase is entered (and, with no world map to load here, goes on at once).
-  std::vector<std::string> entered;
-  pf::Log::AddListener(&entered, [&entered](const std::string& m, const std::string&, pf::LogLevel) {
-    if (m.starts_with("[ProcedureBase.OnEnter] ")) entered.push_back(m.substr(24));
-  });
+  pf::LogCapture log;
   ASSERT_TRUE(client.host->DoString(last + "r[2]:ChangeState('Init')", "chunkName").ok());
-  pf::Log::RemoveListener(&entered);
+  std::vector<std::string> entered;
+  for (const std::string& line : log.Lines())
+    if (line.starts_with("[ProcedureBase.OnEnter] ")) entered.push_back(line.substr(24));
   ASSERT_FALSE(entered.empty());
   EXPECT_EQ(entered.front(), "ProcedureInit");
 }
@@ -128,7 +128,6 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
   const std::string kToolkit = "Retained-mode UI toolkit stand-in";
   const std::string kRetained = "Retained-mode widgets";
   const std::string kExtensions = "Lua UI extension functions";
-  const std::string kRich = "Rich text, video, timeline and canvas-particle stand-ins";
   const std::string kNoPart = "no Part of subsystems 1 to 4 gives its members";
   const std::map<std::string_view, std::string> waiting = {
       {"VerticalProgressBar", kRetained},
@@ -144,14 +143,9 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       {"ToggleExtension", kExtensions},
       {"DraggableExtension", kExtensions},
       {"Draggable", kWidgets},
-      {"UI_Controller", "UI art cache"},
       {"Base3DUIScene", "subsystem 9 (3D screens)"},
       {"Troops3DUIScene", "subsystem 9 (3D screens)"},
-      {"pf.Sprite", kRich},
-      {"pf.TimelineDirector", kRich},
-      {"pf.UIParticle", kRich},
-      {"pf.RichText", kRich},
-      {"pf.RichTextTweens", kRich},
+      {"pf.RichTextTweens", kNoPart},
       {"pf.AudioMixer", kNoPart},
       {"pf.AudioMixerSnapshot", kNoPart},
       {"pf.AudioMixerGroup", kNoPart},
@@ -205,7 +199,8 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       "pf.HorizontalOrVerticalLayoutGroup", "pf.LayoutElement", "pf.LayoutRebuilder", "pf.LayoutUtility",
       "pf.Mask", "pf.RawImage", "pf.RectMask2D", "pf.Scrollbar", "pf.ScrollRect", "pf.Selectable", "pf.Slider",
       "pf.Text", "pf.Toggle", "pf.ToggleGroup", "pf.EntityComponent", "pf.Ease", "pf.LoopType", "pf.Tweens",
-      "pf.Easing", "pf.Tween", "pf.Tweener", "pf.Sequence",
+      "pf.Easing", "pf.Tween", "pf.Tweener", "pf.Sequence", "pf.Sprite", "pf.TimelineDirector", "pf.UIParticle",
+      "pf.RichText", "pf.SpriteAtlas", "pf.RichInputField", "pf.RichDropdown",
       // The game's classes with bindings.
       "LuaBaseExport", "LuaNodeExport", "LuaHelper", "EngineObjectExtension", "LuaClickComponent", "LuaTypes",
       "UIConfigManager", "UIMouseDownRay", "GUILink", "UIEventForward", "CLongPressEventTrigger", "AccountManager",
@@ -235,7 +230,7 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       // The retained-mode toolkit's types wait for the toolkit, all of them.
       if (w == waiting.end() && e.m_LuaName.starts_with("pf.tk.")) w = waiting.find("pf.tk.");
       if (ok) {
-        EXPECT_EQ(w, waiting.end()) << e.m_LuaName << " is bound: take it off the waiting list";
+        EXPECT_TRUE(w == waiting.end()) << e.m_LuaName << " is bound: take it off the waiting list";
         continue;
       }
       EXPECT_FALSE(bound.count(e.m_LuaName)) << e.m_LuaName << " lost its binding";
@@ -255,7 +250,6 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
   const std::map<std::string_view, std::string> laterClasses = {
       {"UIHelper", "UI helpers: dialogs, maintenance notice, nodes, texts and icons"},
       {"LuaSceneHelper", "Area visuals and day/night grading"},
-      {"CameraController", "World camera rig, detail levels and the visible radius"},
       {"DirVec4", kNoPart},
       {"ChatAdapter", "subsystem 10"},
       {"ChatEmojiPanel", "subsystem 10"},

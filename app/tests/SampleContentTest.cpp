@@ -1,17 +1,28 @@
 // The sample content in content/ against the native code that reads it: the UI screen
-// registry, the forbidden-word list, and the Lua globals the native screens call into.
+// registry, the forbidden-word list, the Lua globals the native screens call into, and the UI
+// art the launch phase loads in advance.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "foundation/entry/GameEntry.h"
+#include "foundation/resource/QueuedResourceComponent.h"
 #include "foundation/text/BadWordsComponent.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/ContentStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/MainThread.h"
 #include "platform/core/World.h"
+#include "platform/canvas/CanvasTypes.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/SpriteAtlas.h"
+#include "platform/framework/BaseComponent.h"
+#include "platform/framework/UIComponent.h"
+#include "ui/helper/UI_Controller.h"
 #include "ui/link/UIConfigManager.h"
 #include "ui/lua/LuaHost.h"
 
@@ -64,7 +75,9 @@ TEST(SampleContentTest, UIRegistryListsTheFormsTheClientOpens) {
 TEST(SampleContentTest, ForbiddenWordListLoadsAndFilters) {
   WarningTap log;
   BadWordsComponent words;
-  words.InitBadWords(Content());
+  const std::optional<std::string> asset = Content().ReadText(BadWordsComponent::txtPath);
+  ASSERT_TRUE(asset.has_value());
+  words.AddBadWords(*asset);
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();
   struct Case {
     const char* text;
@@ -122,6 +135,55 @@ TEST(SampleContentTest, NativeLuaSnippetsRunAgainstTheSampleScripts) {
   pf::DestroyImmediate(node);
   LuaHost::SetAssetSystem(nullptr);
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+// The 25 atlases of the launch phase load through the UI service and the resource queue
+// without a warning or an error; the login screen's server icons are in "Login".
+TEST(SampleContentTest, TheAdvanceAtlasesLoadCleanly) {
+  // Points the entry slots at the services of the moment, quietly.
+  auto fillSlots = [] {
+    const pf::LogLevel console = pf::Log::ConsoleLevel();
+    pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
+    GameEntry::InitBuiltinComponents();
+    pf::Log::SetConsoleLevel(console);
+  };
+  pf::CanvasTypes::Register();
+  pf::MainThread::Clear();
+  pf::MainThread::BindToCurrentThread();
+  pf::ContentStore& shared = pf::ContentStore::Shared();
+  const std::vector<std::filesystem::path> roots = shared.Roots();
+  shared.SetRoots({"content"});
+  {
+    pf::Addressables assets(shared);
+    pf::World world;
+    world.clock().UseSteppedSources();
+    pf::Node* services = pf::Node::Create("Services");
+    services->SetActive(false);
+    services->AddComponent<pf::BaseComponent>();
+    services->AddComponent<pf::UIComponent>();
+    services->AddComponent<QueuedResourceComponent>()->SetAddressables(&assets);
+    services->SetActive(true);
+    fillSlots();
+    UI_Controller* art = UI_Controller::Instance();
+    ASSERT_NE(art, nullptr);
+    WarningTap log;
+    art->Init();
+    for (int i = 0; i < 200 && art->AtlasMap().size() < UI_Controller::m_altlasdic.size(); ++i) {
+      world.Step(world.clock().fixedDeltaTime());
+    }
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    ASSERT_EQ(art->AtlasMap().size(), UI_Controller::m_altlasdic.size());
+    for (const auto& [name, atlas] : art->AtlasMap()) EXPECT_NE(atlas, nullptr) << name;
+    for (const char* icon : {"pic_server_00", "pic_server_01", "pic_server_02", "pic_server_03"}) {
+      std::shared_ptr<pf::Sprite> sprite = art->GetSprite("Login", icon);
+      ASSERT_NE(sprite, nullptr) << icon;
+      EXPECT_EQ(sprite->size(), (pf::Vec2{16, 16}));
+    }
+    pf::DestroyImmediate(services);
+  }
+  pf::MainThread::Clear();
+  shared.SetRoots(roots);
+  fillSlots();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/framework/UIComponent.h"
 #include "platform/network/NetworkComponent.h"
 #include "platform/network/WebRequestComponent.h"
+#include "ui/adapt/AdaptManager.h"
 
 namespace hm {
 namespace {
@@ -62,6 +63,8 @@ TEST(StartSceneTest, FillsTheServiceSlotsAndEntersTheSplash) {
     EXPECT_NE(GameEntry::QualityComp(), nullptr);
     EXPECT_NE(GameEntry::EventReportComp(), nullptr);
     EXPECT_EQ(GameEntry::LuaComp(), nullptr);
+    // Orientation adapters in the forms find their manager.
+    EXPECT_NE(AdaptManager::Instance(), nullptr);
     // The settings come from the command line and hold.
     EXPECT_FALSE(GameEntry::Base()->NeedGM());
     EXPECT_EQ(GameEntry::Base()->BuildMode(), pf::Build_Mode::LocalFull);

@@ -178,14 +178,33 @@ class ByteBuffer {
     CheckRead(static_cast<int>(sizeof(U)), what);
     return 0;
   }
+  // The type a value of sizeof(U) bytes is stored as. A store through uint8_t* may alias any
+  // member, so the cursor would be reloaded after every write; unaligned stores of short,
+  // two-short and 64-bit types cannot alias the int and pointer members. (One byte has no such
+  // type.) Reads use memcpy, which is ordered against every store.
+  using Store2 = uint16_t __attribute__((aligned(1)));
+  typedef int16_t Store4 __attribute__((vector_size(4), aligned(1)));
+  using Store8 = uint64_t __attribute__((aligned(1)));
   template <typename U>
   void Store(U v) {
-    if (static_cast<int64_t>(_top) + static_cast<int>(sizeof(U)) > _capacity) [[unlikely]] {
+    const int top = _top;
+    if (static_cast<int64_t>(top) + static_cast<int>(sizeof(U)) > _capacity) [[unlikely]] {
       if (!EnsureWrite(static_cast<int>(sizeof(U)))) return;
     }
     v = ToBig(v);
-    std::memcpy(_array + _top, &v, sizeof(U));
-    _top += static_cast<int>(sizeof(U));
+    uint8_t* at = _array + top;
+    if constexpr (sizeof(U) == 2) {
+      *reinterpret_cast<Store2*>(at) = v;
+    } else if constexpr (sizeof(U) == 4) {
+      Store4 w;
+      std::memcpy(&w, &v, 4);
+      *reinterpret_cast<Store4*>(at) = w;
+    } else if constexpr (sizeof(U) == 8) {
+      *reinterpret_cast<Store8*>(at) = v;
+    } else {
+      *at = v;
+    }
+    _top = top + static_cast<int>(sizeof(U));
   }
 
   std::vector<uint8_t> m_kOwned;  // storage when the buffer owns it

@@ -13,8 +13,9 @@ using ConfigJson = nlohmann::ordered_json;
 
 // Maps `value` onto a fresh `row` (members without a field are ignored, missing members leave
 // their defaults). On failure `row` is left at its defaults and `error` says why.
-template <class T>
-bool MapConfigRow(const ConfigJson& value, T& row, std::string& error) {
+// `value` is a tree node or another value the mapper reads (a parsed table's ConfigValue).
+template <class J, class T>
+bool MapConfigRow(const J& value, T& row, std::string& error) {
   row = T{};
   if (!value.is_object()) {
     error = std::string("row value is not an object but ") + value.type_name();

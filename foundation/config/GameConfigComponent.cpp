@@ -1,5 +1,6 @@
 #include "foundation/config/GameConfigComponent.h"
 
+#include <any>
 #include <charconv>
 
 #include "foundation/config/ActivityConfig.h"
@@ -7,7 +8,9 @@
 #include "foundation/config/BuildingsConfig.h"
 #include "foundation/config/BuildingsEffectConfig.h"
 #include "foundation/config/CampConfig.h"
+#include "foundation/config/ConfigDocument.h"
 #include "foundation/config/ConfigJson.h"
+#include "foundation/config/ConfigValue.h"
 #include "foundation/config/CountriesConfig.h"
 #include "foundation/config/GMCommandConfig.h"
 #include "foundation/config/GameLanguageConfig.h"
@@ -25,7 +28,10 @@
 #include "foundation/config/TrialMonsterConfig.h"
 #include "foundation/config/TrialSpecialMonsterConfig.h"
 #include "foundation/definition/GameDef.h"
-#include "platform/assets/ContentStore.h"
+#include "foundation/entry/GameEntry.h"
+#include "foundation/resource/QueuedResourceComponent.h"
+#include "platform/assets/TextAsset.h"
+#include "platform/core/HookTables.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/framework/BaseComponent.h"
@@ -35,7 +41,7 @@
 namespace hm {
 
 enum class RowVariant { Typed, Buff, Hero, Step, Parameter };
-using TypedMapper = bool (*)(const ConfigJson& value, std::unique_ptr<ConfigBase>& out, std::string& error);
+using TypedMapper = bool (*)(const ConfigValue& value, std::unique_ptr<ConfigBase>& out, std::string& error);
 
 struct GameConfigComponent::TableSpec {
   const char* table;
@@ -59,7 +65,7 @@ struct GameConfigComponent::Job {
 namespace {
 
 template <class T>
-bool MapTyped(const ConfigJson& value, std::unique_ptr<ConfigBase>& out, std::string& error) {
+bool MapTyped(const ConfigValue& value, std::unique_ptr<ConfigBase>& out, std::string& error) {
   auto row = std::make_unique<T>();
   if (!MapConfigRow(value, *row, error)) return false;
   out = std::move(row);
@@ -74,6 +80,10 @@ GameConfigComponent::LuaChunkRunner& LuaRunner() {
   return runner;
 }
 
+[[maybe_unused]] const bool kListed = pf::HookTables::Add("GameConfigComponent", [] {
+  return std::vector<pf::HookTables::Entry>{{"LuaChunkRunner", static_cast<bool>(LuaRunner())}};
+});
+
 std::string Format(std::string pattern, std::string_view a, std::string_view b) {
   for (auto [token, value] : {std::pair<std::string_view, std::string_view>{"{0}", a}, {"{1}", b}}) {
     for (size_t at = pattern.find(token); at != std::string::npos; at = pattern.find(token, at + value.size())) {
@@ -84,11 +94,11 @@ std::string Format(std::string pattern, std::string_view a, std::string_view b) 
 }
 
 // The row's "key" as text: a text as it stands, a number in its JSON form, else empty.
-std::string KeyText(const ConfigJson& row) {
-  auto it = row.find("key");
-  if (it == row.end() || it->is_null()) return {};
-  if (it->is_string()) return it->get<std::string>();
-  return it->dump();
+std::string KeyText(const ConfigValue& row) {
+  const std::optional<ConfigValue> key = row.Find("key");
+  if (!key || key->is_null()) return {};
+  if (key->is_string()) return key->get<std::string>();
+  return key->Dump();
 }
 
 bool ParseInt32(const std::string& text, int32_t& out, std::string& error) {
@@ -105,9 +115,9 @@ const ConfigJson& NullJson() {
   return null;
 }
 
-const ConfigJson& ValueOf(const ConfigJson& row) {
-  auto it = row.find("value");
-  return it == row.end() ? NullJson() : *it;
+ConfigValue ValueOf(const ConfigValue& row) {
+  std::optional<ConfigValue> value = row.Find("value");
+  return value ? *value : ConfigValue(NullJson());
 }
 
 }  // namespace
@@ -149,29 +159,47 @@ const GameConfigComponent::TableSpec* GameConfigComponent::Tables() {
 
 namespace {
 
-// Reads from the shared content store and answers on the next main-thread drain, as an
-// asset load would.
-void LoadFromContentStore(const std::string& assetName, GameConfigComponent::TextLoaded done) {
-  std::optional<std::string> text = pf::ContentStore::Shared().ReadText(assetName);
-  pf::MainThread::Post([text = std::move(text), done = std::move(done), assetName]() mutable {
-    if (text) {
-      done(std::move(text), {});
-    } else {
-      done(std::nullopt, "cannot load text asset " + assetName);
+// Loads a text asset through the resource service, so catalog bundles and downloaded content
+// are seen; the answer comes on a later tick. A name the service would refuse, or no service,
+// fails on the next main-thread drain.
+void LoadThroughResource(const std::string& assetName, GameConfigComponent::TextLoaded done) {
+  QueuedResourceComponent* resource = GameEntry::Resource();
+  if (resource == nullptr || assetName.rfind("Assets/", 0) != 0) {
+    std::string reason = resource == nullptr ? "no resource service to load " + assetName
+                                             : "cannot load text asset " + assetName;
+    pf::MainThread::Post([done = std::move(done), reason = std::move(reason)] { done(std::nullopt, reason); });
+    return;
+  }
+  auto answer = std::make_shared<GameConfigComponent::TextLoaded>(std::move(done));
+  LoadAssetCallbacks callbacks;
+  callbacks.LoadAssetSuccessCallback = [answer](const std::string& name, pf::Object* asset, float, const std::any&) {
+    const auto* text = dynamic_cast<const pf::TextAsset*>(asset);
+    if (text == nullptr) {
+      (*answer)(std::nullopt, "cannot load text asset " + name);
+      return;
     }
-  });
+    (*answer)(text->text(), {});
+  };
+  callbacks.LoadAssetFailureCallback = [answer](const std::string& name, LoadResourceStatus, const std::string& message,
+                                                const std::any&) {
+    (*answer)(std::nullopt, "cannot load text asset " + name + ": " + message);
+  };
+  resource->LoadAsset(assetName, &pf::AssetType::Of<pf::TextAsset>(), 0, callbacks);
 }
 
 }  // namespace
 
-GameConfigComponent::GameConfigComponent() : m_kTextLoader(&LoadFromContentStore) { RegisterAs(this); }
+GameConfigComponent::GameConfigComponent()
+    : m_kTextLoader(&LoadThroughResource), m_kDocument(std::make_unique<ConfigDocument>()) {
+  RegisterAs(this);
+}
 
 GameConfigComponent::~GameConfigComponent() { *m_kAlive = false; }
 
 void GameConfigComponent::SetLuaChunkRunner(LuaChunkRunner runner) { LuaRunner() = std::move(runner); }
 
 void GameConfigComponent::SetTextAssetLoader(TextAssetLoader loader) {
-  m_kTextLoader = loader ? std::move(loader) : TextAssetLoader(&LoadFromContentStore);
+  m_kTextLoader = loader ? std::move(loader) : TextAssetLoader(&LoadThroughResource);
 }
 
 bool GameConfigComponent::IsPlainIdentifier(std::string_view s) {
@@ -342,17 +370,23 @@ void GameConfigComponent::EndTableLoad(const Job& job, bool ok) {
 }
 
 bool GameConfigComponent::ApplyTable(const TableSpec& spec, const std::string& text, const std::string& source) {
-  ConfigJson doc = ConfigJson::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
+  if (!m_kDocument->Parse(text)) {
     pf::Log::Error(pf::Cat("Load cfg error:", source, " is not JSON"));
     return false;
   }
-  auto rowsIt = doc.is_object() ? doc.find("rows") : doc.end();
-  if (rowsIt == doc.end() || !rowsIt->is_array()) {
+  const ConfigValue doc = m_kDocument->Root();
+  const std::optional<ConfigValue> rows = doc.is_object() ? doc.Find("rows") : std::nullopt;
+  if (!rows || !rows->is_array()) {
     pf::Log::Error(pf::Cat("Load cfg error:", source, " has no \"rows\" array"));
     return false;
   }
-  ConfigJson& rows = *rowsIt;
+  // Each row in table order.
+  auto eachRow = [&](auto&& step) {
+    rows->ForEachElement([&](const ConfigValue& row) {
+      step(row);
+      return true;
+    });
+  };
   const std::string storage(spec.storageName);
   auto badTypedRow = [&](const std::string& key, const std::string& message) {
     pf::Log::Error(storage + key + " ERROR!!! Parse config error:" + message);
@@ -365,91 +399,90 @@ bool GameConfigComponent::ApplyTable(const TableSpec& spec, const std::string& t
   switch (spec.variant) {
     case RowVariant::Typed: {
       auto table = std::make_unique<ConfigTable>();
-      for (const ConfigJson& row : rows) {
+      eachRow([&](const ConfigValue& row) {
         if (!row.is_object()) {
           badTypedRow("", notAnObject);
-          continue;
+          return;
         }
         const std::string keyText = KeyText(row);
         std::string error;
         int32_t key = 0;
         if (!ParseInt32(keyText, key, error)) {
           badTypedRow(keyText, error);
-          continue;
+          return;
         }
-        if (table->ContainsKey(key)) continue;  // the first row of a key wins
+        if (table->ContainsKey(key)) return;  // the first row of a key wins
         std::unique_ptr<ConfigBase> record;
         if (!spec.map(ValueOf(row), record, error)) {
           badTypedRow(keyText, error);
-          continue;
+          return;
         }
         table->Add(key, std::move(record));
-      }
+      });
       const std::string name(spec.storageName.empty() ? spec.typeName : spec.storageName);
       m_ConfigMap.insert_or_assign(name, Table{std::type_index(*spec.rowType), std::move(table)});
       return true;
     }
     case RowVariant::Buff:
-      for (const ConfigJson& row : rows) {
+      eachRow([&](const ConfigValue& row) {
         if (!row.is_object()) {
           badTypedRow("", notAnObject);
-          continue;
+          return;
         }
         std::string key = KeyText(row);
-        if (_buffConfigs.contains(key)) continue;
+        if (_buffConfigs.contains(key)) return;
         BuffConfig buff;
         std::string error;
         if (!MapConfigRow(ValueOf(row), buff, error)) {
           badTypedRow(key, error);
-          continue;
+          return;
         }
         _buffConfigs.emplace(std::move(key), std::move(buff));
-      }
+      });
       return true;
     case RowVariant::Hero:
-      for (const ConfigJson& row : rows) {
+      eachRow([&](const ConfigValue& row) {
         if (!row.is_object()) {
           badSourcedRow(notAnObject);
-          continue;
+          return;
         }
         HeroConfig hero;
         std::string error;
         if (!MapConfigRow(ValueOf(row), hero, error)) {
           badSourcedRow(error);
-          continue;
+          return;
         }
         m_HeroConfigMap.try_emplace(hero.id, std::move(hero));
-      }
+      });
       return true;
     case RowVariant::Step:
-      for (const ConfigJson& row : rows) {
+      eachRow([&](const ConfigValue& row) {
         if (!row.is_object()) {
           badSourcedRow(notAnObject);
-          continue;
+          return;
         }
         const std::string key = KeyText(row);
-        if (m_StepConfigMap.ContainsKey(key)) continue;
+        if (m_StepConfigMap.ContainsKey(key)) return;
         StepLess step;
         std::string error;
-        if (!StepLess::Build(key, ValueOf(row), step, error)) {
+        if (!StepLess::Build(key, ValueOf(row).Tree(), step, error)) {
           badSourcedRow(error);
-          continue;
+          return;
         }
         m_StepConfigMap.Add(key, std::move(step));
-      }
+      });
       return true;
     case RowVariant::Parameter:
-      for (ConfigJson& row : rows) {
+      eachRow([&](const ConfigValue& row) {
         if (!row.is_object()) {
           badSourcedRow(notAnObject);
-          continue;
+          return;
         }
         const std::string key = KeyText(row);
         Parameter parameter;
-        auto value = row.find("value");
-        if (value != row.end()) parameter.parameter = std::move(*value);
+        if (const std::optional<ConfigValue> value = row.Find("value")) parameter.parameter = value->Tree();
         m_ParameterConfigMap.insert_or_assign(key, std::move(parameter));  // the last row wins
-      }
+      });
       return true;
   }
   return false;

@@ -34,6 +34,8 @@
 
 namespace hm {
 
+class ConfigDocument;
+
 struct LuaConfigLoadUnit {
   std::string table;
   std::string view;
@@ -61,7 +63,8 @@ class GameConfigComponent : public pf::FrameworkComponent {
   ~GameConfigComponent() override;
 
   static void SetLuaChunkRunner(LuaChunkRunner runner);
-  // Local text assets come from the shared content store by default.
+  // Local text assets load through the resource service (GameEntry::Resource) by default;
+  // another loader serves tests. An empty loader restores the default.
   void SetTextAssetLoader(TextAssetLoader loader);
   void SetRequestTimeout(std::chrono::milliseconds timeout) { m_kRequestTimeout = timeout; }
   std::chrono::milliseconds RequestTimeout() const { return m_kRequestTimeout; }
@@ -147,6 +150,7 @@ class GameConfigComponent : public pf::FrameworkComponent {
   std::vector<std::string> m_FailedViews;
   std::chrono::milliseconds m_kRequestTimeout{30000};
   TextAssetLoader m_kTextLoader;
+  std::unique_ptr<ConfigDocument> m_kDocument;  // parses table texts; reused table after table
   pf::RoutineHost m_kRoutines;
   std::shared_ptr<bool> m_kAlive = std::make_shared<bool>(true);
 };

@@ -1,6 +1,9 @@
 #include "foundation/entity/HeroConfigSource.h"
 
 #include <utility>
+#include <vector>
+
+#include "platform/core/HookTables.h"
 
 namespace hm {
 namespace {
@@ -9,6 +12,12 @@ HeroConfigSource::Lookup& Installed() {
   static HeroConfigSource::Lookup lookup;
   return lookup;
 }
+
+[[maybe_unused]] const bool kListed = pf::HookTables::Add("HeroConfigSource", [] {
+  return std::vector<pf::HookTables::Entry>{
+      {"Lookup", static_cast<bool>(Installed()), "Troops on the map and the troop registry"},
+  };
+});
 
 }  // namespace
 

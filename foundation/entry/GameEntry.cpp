@@ -10,6 +10,27 @@ std::array<void*, GameEntry::kSlotCount> g_Slots{};
 LuaHost* g_LuaComp = nullptr;
 bool g_Ready = false;
 
+// A destroyed service empties the slots that hold it (and start-up no longer holds when it was
+// a framework service).
+void OnServiceGone(const void* service, const void* const* typed, std::size_t count) {
+  auto gone = [&](const void* p) {
+    if (p == nullptr) return false;
+    if (p == service) return true;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (typed[i] == p) return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < GameEntry::kSlotCount; ++i) {
+    if (!gone(g_Slots[i])) continue;
+    g_Slots[i] = nullptr;
+    if (i < GameEntry::kFrameworkSlotCount) g_Ready = false;
+  }
+  if (gone(g_LuaComp)) g_LuaComp = nullptr;
+}
+
+[[maybe_unused]] const bool kListening = (pf::ServiceRegistry::AddUnregisterListener(&OnServiceGone), true);
+
 constexpr std::array<std::string_view, GameEntry::kSlotCount> kSlotNames = {
     "Base",     "Config",         "DataNode",      "DataTable",     "Debugger",     "Download",
     "Entity",   "Event",          "FileSystem",    "Fsm",           "Localization", "Network",
@@ -41,7 +62,7 @@ HM_SLOT(pf::LocalizationComponent, 10)
 HM_SLOT(pf::NetworkComponent, 11)
 HM_SLOT(pf::ObjectPoolComponent, 12)
 HM_SLOT(pf::ProcedureComponent, 13)
-HM_SLOT(pf::ResourceComponent, 14)
+HM_SLOT(QueuedResourceComponent, 14)
 HM_SLOT(pf::SceneComponent, 15)
 HM_SLOT(pf::SettingComponent, 16)
 HM_SLOT(pf::SoundComponent, 17)
@@ -98,7 +119,7 @@ pf::LocalizationComponent* GameEntry::Localization() { return Get<pf::Localizati
 pf::NetworkComponent* GameEntry::Network() { return Get<pf::NetworkComponent>(); }
 pf::ObjectPoolComponent* GameEntry::ObjectPool() { return Get<pf::ObjectPoolComponent>(); }
 pf::ProcedureComponent* GameEntry::Procedure() { return Get<pf::ProcedureComponent>(); }
-pf::ResourceComponent* GameEntry::Resource() { return Get<pf::ResourceComponent>(); }
+QueuedResourceComponent* GameEntry::Resource() { return Get<QueuedResourceComponent>(); }
 pf::SceneComponent* GameEntry::Scene() { return Get<pf::SceneComponent>(); }
 pf::SettingComponent* GameEntry::Setting() { return Get<pf::SettingComponent>(); }
 pf::SoundComponent* GameEntry::Sound() { return Get<pf::SoundComponent>(); }
@@ -140,7 +161,7 @@ bool GameEntry::InitBuiltinComponents() {
   all &= Fill<pf::NetworkComponent>();
   all &= Fill<pf::ObjectPoolComponent>();
   all &= Fill<pf::ProcedureComponent>();
-  all &= Fill<pf::ResourceComponent>();
+  all &= Fill<QueuedResourceComponent>();
   all &= Fill<pf::SceneComponent>();
   all &= Fill<pf::SettingComponent>();
   all &= Fill<pf::SoundComponent>();
@@ -167,12 +188,6 @@ void GameEntry::Start() {
   g_Ready = InitBuiltinComponents();
   InitCustomComponents();
   if (!g_Ready) pf::Log::Fatal("[GameEntry.Start] Start-up failed: a framework service is missing.");
-}
-
-void GameEntry::OnDestroy() {
-  g_Slots.fill(nullptr);
-  g_LuaComp = nullptr;
-  g_Ready = false;
 }
 
 }  // namespace hm

@@ -4,6 +4,10 @@
 // services. A missing framework service is logged and start-up fails (IsReady() stays
 // false); a missing game service is logged and its slot stays null. LuaComp stays null until
 // the boot step stores the Lua host with SetLuaComp.
+//
+// The slots are kept when the component is destroyed, so services destroyed after it still
+// reach each other. A slot reads null once its own service is destroyed (it unregisters), so
+// no slot outlives its service.
 #include <array>
 #include <string_view>
 
@@ -24,7 +28,6 @@ class LocalizationComponent;
 class NetworkComponent;
 class ObjectPoolComponent;
 class ProcedureComponent;
-class ResourceComponent;
 class SceneComponent;
 class SettingComponent;
 class SoundComponent;
@@ -46,6 +49,7 @@ class TimeComponent;
 class QualityComponent;
 class GameReportComponent;
 class LuaHost;
+class QueuedResourceComponent;
 
 class GameEntry : public pf::Component {
  public:
@@ -66,7 +70,8 @@ class GameEntry : public pf::Component {
   static pf::NetworkComponent* Network();
   static pf::ObjectPoolComponent* ObjectPool();
   static pf::ProcedureComponent* Procedure();
-  static pf::ResourceComponent* Resource();
+  // The resource service: the resource manager of the game (asset and scene loading).
+  static hm::QueuedResourceComponent* Resource();
   static pf::SceneComponent* Scene();
   static pf::SettingComponent* Setting();
   static pf::SoundComponent* Sound();
@@ -91,7 +96,7 @@ class GameEntry : public pf::Component {
 
   // Slot names in the order they are filled.
   static const std::array<std::string_view, kSlotCount>& SlotNames();
-  // True once start-up found every framework service.
+  // True once start-up found every framework service, until one of them is destroyed.
   static bool IsReady();
 
   // Fills the slots (run by Start). Returns false when a framework service is missing.
@@ -99,8 +104,6 @@ class GameEntry : public pf::Component {
   static void InitCustomComponents();
 
   void Start() override;
-  // Empties every slot, so no slot outlives the services of its world.
-  void OnDestroy() override;
 };
 
 }  // namespace hm

@@ -1,6 +1,9 @@
 #include "foundation/events/TutorialCreateNormalOccupiedRewardArgs.h"
 
 #include <mutex>
+#include <vector>
+
+#include "platform/core/HookTables.h"
 
 #include "foundation/utility/UT_Helper.h"
 #include "platform/core/Log.h"
@@ -18,6 +21,15 @@ void TutorialCreateNormalOccupiedRewardArgs::SetCityPositionSource(CityPositionS
   std::lock_guard<std::mutex> lock(g_SourceLock);
   g_Source = std::move(source);
 }
+
+namespace {
+
+[[maybe_unused]] const bool kListed = pf::HookTables::Add("TutorialCreateNormalOccupiedRewardArgs", [] {
+  std::lock_guard<std::mutex> lock(g_SourceLock);
+  return std::vector<pf::HookTables::Entry>{{"CityPositionSource", static_cast<bool>(g_Source)}};
+});
+
+}  // namespace
 
 std::string TutorialCreateNormalOccupiedRewardArgs::MakePosStr(const IntPair& city,
                                                                std::string_view oddPosStr,

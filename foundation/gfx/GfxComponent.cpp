@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "foundation/gfx/RD_Gfx.h"
-#include "foundation/gfx/UIParticle.h"
 #include "platform/canvas/Canvas.h"
+#include "platform/canvas/UIParticle.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
@@ -151,7 +151,7 @@ void GfxComponent::OnLoadSuccess(int id, pf::Node* instance) {
   t->SetLocalScale(data.m_kScale);
   t->SetLocalRotation(pf::Quat::identity());
   t->SetLocalPosition(data.m_kPosOffset);
-  if (instance->GetComponent<UIParticle>() != nullptr || data.m_bUseUIParticle) gfx->UseUIParticle(data.m_kScale);
+  if (instance->GetComponent<pf::UIParticle>() != nullptr || data.m_bUseUIParticle) gfx->UseUIParticle(data.m_kScale);
   data.m_kGfx = gfx;
   // The callback may unregister the effect; the record is not touched after it.
   OnCreated onCreated = data.m_kOnCreated;

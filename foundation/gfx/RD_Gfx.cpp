@@ -1,9 +1,9 @@
 #include "foundation/gfx/RD_Gfx.h"
 
 #include "foundation/entry/GameEntry.h"
-#include "foundation/gfx/UIParticle.h"
 #include "foundation/time/TimeComponent.h"
 #include "platform/assets/ComponentFields.h"
+#include "platform/canvas/UIParticle.h"
 #include "platform/core/Node.h"
 
 namespace hm {
@@ -34,9 +34,10 @@ void RD_Gfx::SetSortingOrder(int order) { m_iSortingOrder = order; }
 void RD_Gfx::UseUIParticle(pf::Vec3 scale) {
   pf::Node* n = node();
   if (n == nullptr) return;
-  UIParticle* particle = n->GetComponent<UIParticle>();
-  if (particle == nullptr) particle = n->AddComponent<UIParticle>();
+  auto* particle = n->GetComponent<pf::UIParticle>();
+  if (particle == nullptr) particle = n->AddComponent<pf::UIParticle>();
   particle->scale = scale;
+  particle->RefreshParticles();
 }
 
 void RD_Gfx::OnUpdate() {

@@ -17,7 +17,8 @@ class RD_Gfx : public pf::Component {
   // When active: stops playing and clears its update times.
   void Deactive();
   void SetSortingOrder(int order);
-  // Adds or reuses the UI-particle component at that scale.
+  // Adds or reuses the canvas particle component (pf::UIParticle) of its node, sets its scale
+  // and refreshes its particle list.
   void UseUIParticle(pf::Vec3 scale);
   // One tick while initialised and active.
   virtual void OnUpdate();

@@ -13,13 +13,18 @@
 //
 // Strict (Read, Overwrite): the first value that does not fit fails the whole mapping, with a
 // reason naming where it sits (member "heroes": element 0: member "id": expected an integer,
-// got string). Members without a field are skipped.
+// got string). Members without a field are skipped. The strict forms read a nlohmann tree or
+// any other value type with nlohmann's queries (is_null .. is_object, type_name, size, get<T>)
+// and Find(name) (null when absent; the last of repeated members), ForEachElement(f),
+// ForEachMember(f) (each key once, with its last value; f returns false to stop) and Tree().
 //
 // Merge (Merge): the keys present overwrite their fields, absent keys leave them; a value that
 // does not fit is reported and its field kept, and the other keys still apply. Hooks read the
 // keys that have a form of their own ([column, row] positions and the like).
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,16 +61,77 @@ class JsonMapper {
 
   // One value onto one field; false with a reason when it does not fit, and `out` as it was.
   // A record is replaced as a whole: members the value lacks take their defaults.
-  static bool Read(const Json& j, int32_t& out, std::string& err);
-  static bool Read(const Json& j, int64_t& out, std::string& err);
-  static bool Read(const Json& j, float& out, std::string& err);
-  static bool Read(const Json& j, double& out, std::string& err);
-  static bool Read(const Json& j, bool& out, std::string& err);
-  static bool Read(const Json& j, std::string& out, std::string& err);
+  template <class J>
+  static bool Read(const J& j, int64_t& out, std::string& err) {
+    if (j.is_number_unsigned()) {
+      const auto u = j.template get<uint64_t>();
+      if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+        err = "integer out of range";
+        return false;
+      }
+      out = static_cast<int64_t>(u);
+      return true;
+    }
+    if (j.is_number_integer()) {
+      out = j.template get<int64_t>();
+      return true;
+    }
+    return Fail(err, "an integer", j);
+  }
+  template <class J>
+  static bool Read(const J& j, int32_t& out, std::string& err) {
+    int64_t v = 0;
+    if (!Read(j, v, err)) return false;
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+      err = "integer " + std::to_string(v) + " does not fit 32 bits";
+      return false;
+    }
+    out = static_cast<int32_t>(v);
+    return true;
+  }
+  template <class J>
+  static bool Read(const J& j, double& out, std::string& err) {
+    if (!j.is_number()) return Fail(err, "a number", j);
+    out = j.template get<double>();
+    return true;
+  }
+  template <class J>
+  static bool Read(const J& j, float& out, std::string& err) {
+    double d = 0;
+    if (!Read(j, d, err)) return false;
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+      err = "number does not fit a float";
+      return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+  }
+  template <class J>
+  static bool Read(const J& j, bool& out, std::string& err) {
+    if (!j.is_boolean()) return Fail(err, "a boolean", j);
+    out = j.template get<bool>();
+    return true;
+  }
+  template <class J>
+  static bool Read(const J& j, std::string& out, std::string& err) {
+    if (j.is_null()) {
+      out.clear();
+      return true;
+    }
+    if (!j.is_string()) return Fail(err, "a text", j);
+    out = j.template get<std::string>();
+    return true;
+  }
   static bool Read(const Json& j, Json& out, std::string& err);
+  // The subtree as a nlohmann tree.
+  template <class J>
+  static bool Read(const J& j, Json& out, std::string&) {
+    out = j.Tree();
+    return true;
+  }
 
-  template <class T>
-  static bool Read(const Json& j, std::optional<T>& out, std::string& err) {
+  template <class J, class T>
+  static bool Read(const J& j, std::optional<T>& out, std::string& err) {
     if (j.is_null()) {
       out.reset();
       return true;
@@ -76,8 +142,8 @@ class JsonMapper {
     return true;
   }
 
-  template <class T>
-  static bool Read(const Json& j, std::vector<T>& out, std::string& err) {
+  template <class J, class T>
+  static bool Read(const J& j, std::vector<T>& out, std::string& err) {
     if (j.is_null()) {
       out.clear();
       return true;
@@ -89,8 +155,8 @@ class JsonMapper {
     return true;
   }
 
-  template <class T, size_t N>
-  static bool Read(const Json& j, std::array<T, N>& out, std::string& err) {
+  template <class J, class T, size_t N>
+  static bool Read(const J& j, std::array<T, N>& out, std::string& err) {
     if (!j.is_array()) return Fail(err, "an array", j);
     if (j.size() != N) {
       err = "expected " + std::to_string(N) + " elements, got " + std::to_string(j.size());
@@ -105,9 +171,9 @@ class JsonMapper {
   template <class T>
   static constexpr bool IsClassRecord = IsRecord<T> && requires { requires T::kClassRecord; };
 
-  template <class M>
+  template <class J, class M>
     requires IsTextMap<M>
-  static bool Read(const Json& j, M& out, std::string& err) {
+  static bool Read(const J& j, M& out, std::string& err) {
     if (j.is_null()) {
       out.Clear();
       return true;
@@ -115,22 +181,22 @@ class JsonMapper {
     if (!j.is_object()) return Fail(err, "an object", j);
     using Value = std::remove_cvref_t<decltype(out[std::string()])>;
     M map;
-    for (auto it = j.begin(); it != j.end(); ++it) {
+    const bool ok = ForEachMember(j, [&](const auto& key, const auto& value) {
       if constexpr (IsClassRecord<Value>) {
-        if (it.value().is_null()) continue;
+        if (value.is_null()) return true;
       }
-      if (!Fill(it.value(), map[it.key()], err)) {
-        err = "key \"" + it.key() + "\": " + err;
-        return false;
-      }
-    }
+      if (Fill(value, map[std::string(key)], err)) return true;
+      err = "key \"" + std::string(key) + "\": " + err;
+      return false;
+    });
+    if (!ok) return false;
     out = std::move(map);
     return true;
   }
 
-  template <class T>
+  template <class J, class T>
     requires IsRecord<T>
-  static bool Read(const Json& j, T& out, std::string& err) {
+  static bool Read(const J& j, T& out, std::string& err) {
     T value{};
     if (!Overwrite(j, value, err)) return false;
     out = std::move(value);
@@ -139,10 +205,10 @@ class JsonMapper {
 
   // Maps the members of object `j` onto `record` in place; fields whose member is absent keep
   // their values. On failure the members before the bad one (in field order) stay applied.
-  template <class T>
-  static bool Overwrite(const Json& j, T& record, std::string& err) {
+  template <class J, class T>
+  static bool Overwrite(const J& j, T& record, std::string& err) {
     if (!j.is_object()) return Fail(err, "an object", j);
-    StrictVisitor visitor(j);
+    StrictVisitor<J> visitor(j);
     record.Visit(visitor);
     if (visitor.error) err = std::move(*visitor.error);
     return !visitor.error;
@@ -234,9 +300,39 @@ class JsonMapper {
   static std::optional<std::vector<int32_t>> Position(const Json& j);
 
  private:
+  // Member lookup and walks over a nlohmann tree; another value type brings its own.
+  static const Json* Find(const Json& j, const char* name) {
+    auto it = j.find(name);
+    return it == j.end() ? nullptr : &*it;
+  }
+  template <class J>
+  static auto Find(const J& j, const char* name) {
+    return j.Find(name);
+  }
+  template <class F>
+  static bool ForEachElement(const Json& j, F&& f) {
+    for (const Json& e : j)
+      if (!f(e)) return false;
+    return true;
+  }
+  template <class J, class F>
+  static bool ForEachElement(const J& j, F&& f) {
+    return j.ForEachElement(f);
+  }
+  template <class F>
+  static bool ForEachMember(const Json& j, F&& f) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!f(it.key(), it.value())) return false;
+    return true;
+  }
+  template <class J, class F>
+  static bool ForEachMember(const J& j, F&& f) {
+    return j.ForEachMember(f);
+  }
+
   // Reads into a freshly made value (an element or entry): no copy of the whole target.
-  template <class T>
-  static bool Fill(const Json& j, T& fresh, std::string& err) {
+  template <class J, class T>
+  static bool Fill(const J& j, T& fresh, std::string& err) {
     if constexpr (IsRecord<T>) {
       return Overwrite(j, fresh, err);
     } else {
@@ -245,31 +341,55 @@ class JsonMapper {
   }
 
   // The elements of array `j` into the fresh values from `first` on.
-  template <class It>
-  static bool FillElements(const Json& j, It first, std::string& err) {
-    for (size_t i = 0; i < j.size(); ++i, ++first) {
-      if (!Fill(j[i], *first, err)) {
+  template <class J, class It>
+  static bool FillElements(const J& j, It first, std::string& err) {
+    size_t i = 0;
+    return ForEachElement(j, [&](const auto& element) {
+      if (!Fill(element, *first, err)) {
         err = "element " + std::to_string(i) + ": " + err;
         return false;
       }
-    }
-    return true;
+      ++first;
+      ++i;
+      return true;
+    });
   }
 
-  static bool Fail(std::string& err, const char* expected, const Json& got);
+  template <class J>
+  static bool Fail(std::string& err, const char* expected, const J& got) {
+    err = std::string("expected ") + expected + ", got " + got.type_name();
+    return false;
+  }
   static const Hook* FindHook(const MergeRules& rules, std::string_view key);
 
+  // One object's members found by name, field after field: a tree finds each by itself,
+  // another value type may bring a MemberLookup() that indexes the object once.
+  struct TreeLookup {
+    const Json& object;
+    const Json* Find(const char* name) const { return JsonMapper::Find(object, name); }
+  };
+  static TreeLookup LookupOf(const Json& j) { return {j}; }
+  template <class J>
+  static auto LookupOf(const J& j) {
+    if constexpr (requires { j.MemberLookup(); }) {
+      return j.MemberLookup();
+    } else {
+      return j;
+    }
+  }
+
+  template <class J>
   struct StrictVisitor {
-    explicit StrictVisitor(const Json& object) : object(object) {}
+    explicit StrictVisitor(const J& object) : lookup(LookupOf(object)) {}
     template <class T>
     void operator()(const char* name, T& field) {
       if (error) return;
-      auto it = object.find(name);
-      if (it == object.end()) return;
+      const auto member = lookup.Find(name);
+      if (!member) return;
       std::string err;
-      if (!Read(*it, field, err)) error = std::string("member \"") + name + "\": " + err;
+      if (!Read(*member, field, err)) error = std::string("member \"") + name + "\": " + err;
     }
-    const Json& object;
+    decltype(LookupOf(std::declval<const J&>())) lookup;
     std::optional<std::string> error;
   };
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/core/HookTables.h"
+
 namespace hm {
 
 namespace {
@@ -10,6 +12,10 @@ PlayerHooks::Hooks& Slot() {
   static PlayerHooks::Hooks hooks;
   return hooks;
 }
+
+[[maybe_unused]] const bool kListed = pf::HookTables::Add("PlayerHooks", [] {
+  return std::vector<pf::HookTables::Entry>{{"GetPlayerId", static_cast<bool>(Slot().GetPlayerId)}};
+});
 
 }  // namespace
 

@@ -24,6 +24,34 @@ void QueuedAssetLoader::LoadInstance(const std::string& asset, int priority, Ins
   queue->LoadAsset(asset, &pf::AssetType::Of<pf::Node>(), priority, cb);
 }
 
+void QueuedAssetLoader::LoadAsset(const std::string& asset, int priority, const pf::LoadAssetCallbacks& callbacks,
+                                  std::any userData) {
+  auto failLater = [&](LoadResourceStatus status, std::string message) {
+    if (!callbacks.LoadAssetFailureCallback) return;
+    Later([fail = callbacks.LoadAssetFailureCallback, asset, status, message = std::move(message),
+           userData = std::move(userData)] { fail(asset, status, message, userData); });
+  };
+  QueuedResourceComponent* queue = m_kQueue.Get();
+  if (!queue) return failLater(LoadResourceStatus::NotReady, "Resource manager is gone.");
+  if (asset.empty() || asset.rfind("Assets/", 0) != 0) {
+    return failLater(LoadResourceStatus::NotExist, pf::Cat("Asset name '", asset, "' is invalid."));
+  }
+  if (!callbacks.LoadAssetSuccessCallback && !callbacks.LoadAssetFailureCallback) return;
+  // The queue answers refusals during the call and loads in its tick.
+  auto during = std::make_shared<bool>(true);
+  LoadAssetCallbacks cb = callbacks;
+  if (callbacks.LoadAssetFailureCallback) {
+    cb.LoadAssetFailureCallback = [this, during, fail = callbacks.LoadAssetFailureCallback](
+                                      const std::string& name, LoadResourceStatus status,
+                                      const std::string& message, const std::any& data) {
+      if (!*during) return fail(name, status, message, data);
+      Later([fail, name, status, message, data] { fail(name, status, message, data); });
+    };
+  }
+  queue->LoadAsset(asset, nullptr, priority, cb, std::move(userData));
+  *during = false;
+}
+
 void QueuedAssetLoader::LoadScene(pf::World& world, const std::string& asset, int priority, SceneDone done) {
   QueuedResourceComponent* queue = m_kQueue.Get();
   if (!queue) return done(nullptr, "Resource manager is gone.");

@@ -1,7 +1,7 @@
 #pragma once
 // The framework's asset loader served by a QueuedResourceComponent: the entity, UI and scene
-// services load templates and scenes through the queue. Installed into the base service's
-// resource-manager slot when the component wakes.
+// services load templates, plain assets and scenes through the queue (its priorities, merging
+// and cache). Installed into the base service's resource-manager slot when the component wakes.
 #include "platform/core/Ref.h"
 #include "platform/framework/AssetLoader.h"
 
@@ -17,6 +17,10 @@ class QueuedAssetLoader : public pf::AssetLoader {
   void LoadInstance(const std::string& asset, int priority, InstanceDone done) override;
   void LoadScene(pf::World& world, const std::string& asset, int priority, SceneDone done) override;
   void UnloadScene(pf::World& world, const std::string& asset, UnloadDone done) override;
+  // The queue's LoadAsset of any type. A name the queue would refuse without an answer, and
+  // an answer the queue gives during the call, are answered on a later frame instead.
+  void LoadAsset(const std::string& asset, int priority, const pf::LoadAssetCallbacks& callbacks,
+                 std::any userData) override;
 
  private:
   pf::Ref<QueuedResourceComponent> m_kQueue;

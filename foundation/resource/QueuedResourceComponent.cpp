@@ -54,7 +54,7 @@ pf::Node* FindLiveSceneNode(const pf::Object* address) {
 
 }  // namespace
 
-QueuedResourceComponent::QueuedResourceComponent() = default;
+QueuedResourceComponent::QueuedResourceComponent() { RegisterAs(this); }
 
 QueuedResourceComponent::~QueuedResourceComponent() = default;
 

@@ -1,9 +1,10 @@
 #pragma once
-// The resource manager: queues asynchronous load requests in ten priority levels, keeps at
-// most m_LoadAssetCountPerFrame loads in flight, merges requests for one address, keeps loaded
-// assets in a name cache, and hands out at most m_BackAssetCountPerFrame answers per fixed
-// tick. Loads go through its KeyedAssetComponent. Main thread only; the tick runs in
-// FixedUpdate (Tick() for tests).
+// The resource service (GameEntry::Resource): queues asynchronous load requests in ten
+// priority levels, keeps at most m_LoadAssetCountPerFrame loads in flight, merges requests for
+// one address, keeps loaded assets in a name cache, and hands out at most
+// m_BackAssetCountPerFrame answers per fixed tick. Loads go through its KeyedAssetComponent.
+// Registers itself as a service when created. Main thread only; the tick runs in FixedUpdate
+// (Tick() for tests).
 #include <any>
 #include <array>
 #include <cstdint>
@@ -18,12 +19,12 @@
 
 #include "foundation/resource/KeyedAssetComponent.h"
 #include "foundation/resource/LoadAssetCallbacks.h"
-#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/framework/FrameworkComponent.h"
 
 namespace hm {
 
-class QueuedResourceComponent : public pf::Component {
+class QueuedResourceComponent : public pf::FrameworkComponent {
  public:
   static constexpr int kPriorityCount = 10;
 

@@ -1,9 +1,11 @@
 #include "foundation/subscenes/SubScenesComponent.h"
 
 #include <utility>
+#include <vector>
 
 #include "foundation/entry/GameEntry.h"
 #include "foundation/subscenes/HeroPreviewScene.h"
+#include "platform/core/HookTables.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -22,6 +24,13 @@ SubScenesComponent::PhaseScenes& Phases() {
   static SubScenesComponent::PhaseScenes scenes;
   return scenes;
 }
+
+[[maybe_unused]] const bool kListed = pf::HookTables::Add("SubScenesComponent", [] {
+  return std::vector<pf::HookTables::Entry>{
+      {"CurrentSceneName", static_cast<bool>(Phases().CurrentSceneName)},
+      {"WorldMapSceneName", static_cast<bool>(Phases().WorldMapSceneName)},
+  };
+});
 
 std::string Ask(const std::function<std::string()>& source) { return source ? source() : std::string(); }
 

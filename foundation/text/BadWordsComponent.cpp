@@ -1,11 +1,14 @@
 #include "foundation/text/BadWordsComponent.h"
 
 #include <algorithm>
+#include <any>
 #include <mutex>
 
+#include "foundation/entry/GameEntry.h"
+#include "foundation/resource/QueuedResourceComponent.h"
 #include "foundation/text/BadWordsAsset.h"
 #include "foundation/text/TextFold.h"
-#include "platform/assets/ContentStore.h"
+#include "platform/assets/TextAsset.h"
 #include "platform/core/Codec.h"
 #include "platform/core/Log.h"
 
@@ -122,15 +125,24 @@ BadWordsComponent::BadWordsComponent(std::istream& input) {
   }
 }
 
-void BadWordsComponent::InitBadWords() { InitBadWords(pf::ContentStore::Shared()); }
-
-void BadWordsComponent::InitBadWords(const pf::ContentStore& store) {
-  auto text = store.ReadText(txtPath);
-  if (!text) {
-    pf::Log::Warning(pf::Cat("[BadWordsComponent.InitBadWords] Load failed: ", txtPath));
+void BadWordsComponent::InitBadWords() {
+  QueuedResourceComponent* resource = GameEntry::Resource();
+  if (resource == nullptr) {
+    pf::Log::Warning(pf::Cat("[BadWordsComponent.InitBadWords] No resource service to load ", txtPath));
     return;
   }
-  auto asset = BadWordsAsset::Parse(*text);
+  std::weak_ptr<bool> alive = m_kAlive;
+  LoadAssetCallbacks callbacks;
+  callbacks.LoadAssetSuccessCallback = [this, alive](const std::string&, pf::Object* asset, float, const std::any&) {
+    const auto* text = dynamic_cast<const pf::TextAsset*>(asset);
+    if (alive.expired() || text == nullptr) return;
+    AddBadWords(text->text());
+  };
+  resource->LoadAsset(txtPath, &pf::AssetType::Of<pf::TextAsset>(), 0, callbacks);
+}
+
+void BadWordsComponent::AddBadWords(std::string_view assetText) {
+  auto asset = BadWordsAsset::Parse(assetText);
   if (!asset) return;
   for (const auto& w : asset->BadWordsConfig) AddBadWord(w);
 }

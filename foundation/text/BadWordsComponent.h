@@ -13,10 +13,6 @@
 #include <string_view>
 #include <vector>
 
-namespace pf {
-class ContentStore;
-}
-
 namespace hm {
 
 class BadWordsComponent {
@@ -31,9 +27,11 @@ class BadWordsComponent {
   BadWordsComponent(const BadWordsComponent&) = delete;
   BadWordsComponent& operator=(const BadWordsComponent&) = delete;
 
-  // Loads txtPath from the store and adds its words; a failed load adds none.
-  void InitBadWords(const pf::ContentStore& store);
+  // Asks the resource service (GameEntry::Resource) for txtPath; when it arrives its words are
+  // added (AddBadWords). A failed load adds none.
   void InitBadWords();
+  // Adds the words of a BadWordsAsset text; a text that is not one adds none.
+  void AddBadWords(std::string_view assetText);
 
   void AddBadWord(std::string_view badWord);
   bool Match(std::string_view s) const;
@@ -74,6 +72,8 @@ class BadWordsComponent {
   using RootPage = std::array<uint32_t, 256>;
   std::array<std::unique_ptr<RootPage>, 256> rootPages_;
   mutable std::shared_mutex locker_;
+  // Loads answered after the filter is gone are dropped.
+  std::shared_ptr<bool> m_kAlive = std::make_shared<bool>(true);
 };
 
 }  // namespace hm

@@ -100,6 +100,18 @@ double UT_Helper::ParseDouble(std::optional<std::string_view> kInput) {
                              "[UT_Helper.ParseFloat] Parse string to double error,invalid text:");
 }
 
+std::optional<int32_t> UT_Helper::TryParseInt(std::string_view kInput) {
+  int32_t value = 0;
+  if (!Parse(kInput, value).empty()) return std::nullopt;
+  return value;
+}
+
+std::optional<float> UT_Helper::TryParseFloat(std::string_view kInput) {
+  float value = 0;
+  if (!Parse(kInput, value).empty()) return std::nullopt;
+  return value;
+}
+
 bool UT_Helper::CheckInvalidString(std::optional<std::string_view> kInput) {
   if (!kInput) return false;
   for (char c : *kInput) {

@@ -24,6 +24,9 @@ class UT_Helper {
   static uint64_t ParseULong(std::optional<std::string_view> kInput);
   static float ParseFloat(std::optional<std::string_view> kInput);
   static double ParseDouble(std::optional<std::string_view> kInput);
+  // The same syntax; nothing (and no log line) for empty, bad or oversized text.
+  static std::optional<int32_t> TryParseInt(std::string_view kInput);
+  static std::optional<float> TryParseFloat(std::string_view kInput);
 
   // True when every character is in ValidString (so for the empty text); false for a missing one.
   static bool CheckInvalidString(std::optional<std::string_view> kInput);

@@ -1,5 +1,8 @@
 #include "link/account/AccountServices.h"
 
+#include <vector>
+
+#include "platform/core/HookTables.h"
 #include "platform/core/Log.h"
 
 namespace hm {
@@ -10,6 +13,17 @@ AccountServices::Hooks& Slot() {
   static AccountServices::Hooks hooks;
   return hooks;
 }
+
+[[maybe_unused]] const bool kListed = pf::HookTables::Add("AccountServices", [] {
+  const AccountServices::Hooks& h = Slot();
+  return std::vector<pf::HookTables::Entry>{
+      {"Bus", h.Bus != nullptr},
+      {"GetServerSeconds", static_cast<bool>(h.GetServerSeconds)},
+      {"GetDeviceId", static_cast<bool>(h.GetDeviceId)},
+      {"GetCurLanguageTxt", static_cast<bool>(h.GetCurLanguageTxt)},
+      {"ShowDialog", static_cast<bool>(h.ShowDialog)},
+  };
+});
 
 }  // namespace
 

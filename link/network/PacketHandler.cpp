@@ -12,6 +12,7 @@
 #include "link/network/NetworkLoginArgs.h"
 #include "link/network/NetworkStopEventArgs.h"
 #include "foundation/utility/UT_Helper.h"
+#include "platform/core/HookTables.h"
 #include "platform/core/Log.h"
 
 namespace hm {
@@ -23,6 +24,17 @@ PacketHandler::Services& ServiceSlot() {
   static PacketHandler::Services services;
   return services;
 }
+
+// IsEditor is a setting (off in the client), not a hook.
+[[maybe_unused]] const bool kListed = pf::HookTables::Add("PacketHandler", [] {
+  const PacketHandler::Services& s = ServiceSlot();
+  return std::vector<pf::HookTables::Entry>{
+      {"GetServerMilliseconds", static_cast<bool>(s.GetServerMilliseconds)},
+      {"SetServerMillisecondsTime", static_cast<bool>(s.SetServerMillisecondsTime)},
+      {"LoginFailed", static_cast<bool>(s.LoginFailed)},
+      {"LuaDispatchNetworkEvent", static_cast<bool>(s.LuaDispatchNetworkEvent)},
+  };
+});
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

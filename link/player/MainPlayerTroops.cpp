@@ -28,6 +28,16 @@ const Hero* HeroOf(const std::optional<PlayerMap<Hero>>& heros, int64_t guid) {
   return heros ? heros->TryGetValue(std::to_string(guid)) : nullptr;
 }
 
+// Calls f(hero) for each of the troop's heroes held by the player, in slot order.
+template <class F>
+void ForEachTroopHero(const Troop* troop, const std::optional<PlayerMap<Hero>>& heros, F f) {
+  if (troop == nullptr || !troop->heros) return;
+  for (const auto& slot : *troop->heros) {
+    if (!slot) continue;
+    if (const Hero* hero = HeroOf(heros, slot->guid)) f(*hero);
+  }
+}
+
 }  // namespace
 
 void MainPlayer::OnTroopChanged(void*, pf::BaseEventArgs& e) {
@@ -245,14 +255,9 @@ bool MainPlayer::IsTroopHurt(std::string_view troop_guid, bool bLeaderHurt) cons
 }
 
 int64_t MainPlayer::GetTroopHurtTime(std::string_view troop_guid) const {
-  const Troop* troop = FindTroop(troop_guid);
-  if (troop == nullptr || !troop->heros) return 0;
   int64_t latest = 0;
-  for (const auto& slot : *troop->heros) {
-    if (!slot) continue;
-    const Hero* hero = HeroOf(heros, slot->guid);
-    if (hero != nullptr) latest = std::max(latest, hero->hurt_end_time / 1000);
-  }
+  ForEachTroopHero(FindTroop(troop_guid), heros,
+                   [&](const Hero& hero) { latest = std::max(latest, hero.hurt_end_time / 1000); });
   return latest;
 }
 
@@ -265,26 +270,17 @@ int32_t MainPlayer::MarchPowerThreshold() const {
 }
 
 bool MainPlayer::IsTroopPowerLimit(std::string_view troop_guid) const {
-  const Troop* troop = FindTroop(troop_guid);
-  if (troop == nullptr || !troop->heros) return false;
   const int32_t threshold = MarchPowerThreshold();
-  for (const auto& slot : *troop->heros) {
-    if (!slot) continue;
-    const Hero* hero = HeroOf(heros, slot->guid);
-    if (hero != nullptr && hero->power < threshold) return true;
-  }
-  return false;
+  bool limited = false;
+  ForEachTroopHero(FindTroop(troop_guid), heros, [&](const Hero& hero) { limited |= hero.power < threshold; });
+  return limited;
 }
 
 int64_t MainPlayer::IsTroopRecover(std::string_view troop_guid) const {
-  const Troop* troop = FindTroop(troop_guid);
-  if (troop == nullptr || !troop->heros) return 0;
   int64_t latest = 0;
-  for (const auto& slot : *troop->heros) {
-    if (!slot) continue;
-    const Hero* hero = HeroOf(heros, slot->guid);
-    if (hero != nullptr && hero->wild_add) latest = std::max(latest, hero->wild_add->end_ts);
-  }
+  ForEachTroopHero(FindTroop(troop_guid), heros, [&](const Hero& hero) {
+    if (hero.wild_add) latest = std::max(latest, hero.wild_add->end_ts);
+  });
   return latest;
 }
 

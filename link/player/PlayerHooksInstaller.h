@@ -1,6 +1,6 @@
 #pragma once
-// Fills the hook tables through which lower floors read the player layer (PlayerHooks): the
-// player model's id and the strict JSON reader of the player records.
+// Fills the hook tables through which lower floors read the player layer: the player model's
+// id (PlayerHooks) and its city position (TutorialCreateNormalOccupiedRewardArgs).
 namespace hm {
 
 class PlayerHooksInstaller {

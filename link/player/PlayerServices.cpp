@@ -1,5 +1,7 @@
 #include "link/player/PlayerServices.h"
 
+#include "platform/core/HookTables.h"
+
 namespace hm {
 
 namespace {
@@ -8,6 +10,22 @@ PlayerServices::Hooks& Slot() {
   static PlayerServices::Hooks hooks;
   return hooks;
 }
+
+[[maybe_unused]] const bool kListed = pf::HookTables::Add("PlayerServices", [] {
+  const PlayerServices::Hooks& h = Slot();
+  return std::vector<pf::HookTables::Entry>{
+      {"Bus", h.Bus != nullptr},
+      {"GetServerSeconds", static_cast<bool>(h.GetServerSeconds)},
+      {"GetJoinServerTime", static_cast<bool>(h.GetJoinServerTime)},
+      {"DoString", static_cast<bool>(h.DoString)},
+      {"GetNoviceBuff", static_cast<bool>(h.GetNoviceBuff)},
+      {"GetParameter", static_cast<bool>(h.GetParameter)},
+      {"GetBuilding", static_cast<bool>(h.GetBuilding)},
+      {"UpdatePlayerInfo", static_cast<bool>(h.UpdatePlayerInfo)},
+      {"TroopData2Table", static_cast<bool>(h.TroopData2Table), "subsystem 6 (team-detail screens)"},
+      {"CreateTable", static_cast<bool>(h.CreateTable)},
+  };
+});
 
 }  // namespace
 

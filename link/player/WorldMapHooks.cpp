@@ -1,5 +1,9 @@
 #include "link/player/WorldMapHooks.h"
 
+#include <vector>
+
+#include "platform/core/HookTables.h"
+
 namespace hm {
 
 namespace {
@@ -8,6 +12,16 @@ WorldMapHooks::Hooks& Slot() {
   static WorldMapHooks::Hooks hooks;
   return hooks;
 }
+
+constexpr std::string_view kWorldMapScene = "World-map scene: start-up, visible-area streaming and zoom reactions";
+
+[[maybe_unused]] const bool kListed = pf::HookTables::Add("WorldMapHooks", [] {
+  const WorldMapHooks::Hooks& h = Slot();
+  return std::vector<pf::HookTables::Entry>{
+      {"OnAddGrid", static_cast<bool>(h.OnAddGrid), kWorldMapScene},
+      {"GetRegionUnit", static_cast<bool>(h.GetRegionUnit), kWorldMapScene},
+  };
+});
 
 }  // namespace
 

@@ -76,7 +76,7 @@ void ProcedureLaunch::OnEnter(pf::ProcedureOwner& owner) {
   if (pf::SoundComponent* sound = GameEntry::Sound(); sound != nullptr && sound->HasSoundGroup("BGM")) {
     sound->PlaySound(LoadingBgm, "BGM");
   }
-  if (auto* resource = pf::FindFirstObjectOfType<QueuedResourceComponent>(true)) {
+  if (auto* resource = GameEntry::Resource()) {
     resource->LoadAssetSync<pf::Node>(CloudEffectAsset);
   }
   ProcedureServices::Call(hooks.EnsureMouseEffect);

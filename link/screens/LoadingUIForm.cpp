@@ -16,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/tween/TweenManager.h"
 #include "ui/lua/LuaHost.h"
 
@@ -27,8 +28,11 @@ int RandomInt(int lo, int hi) {
   return std::uniform_int_distribution<int>(lo, hi)(engine);
 }
 
-// A PNG picture: its size from the IHDR chunk; none for anything else.
+// A texture's size, or a PNG file's from its IHDR chunk; none for anything else.
 std::optional<pf::Vec2> PictureSize(const pf::Object* asset) {
+  if (const auto* texture = dynamic_cast<const pf::Texture2D*>(asset)) {
+    return pf::Vec2{static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+  }
   const auto* file = dynamic_cast<const pf::TextAsset*>(asset);
   if (file == nullptr) return std::nullopt;
   const std::string_view b = file->bytes();
@@ -231,7 +235,7 @@ void LoadingUIForm::Hide() {
   const int n = RandomInt(1, 4);
   std::string asset = BG_IMAGE_STR;
   asset.replace(asset.find("{0}"), 3, std::to_string(n));
-  if (auto* resource = pf::FindFirstObjectOfType<QueuedResourceComponent>(true)) {
+  if (auto* resource = GameEntry::Resource()) {
     pf::Ref<LoadingUIForm> self(this);
     LoadAssetCallbacks callbacks;
     callbacks.LoadAssetSuccessCallback = [self](const std::string& name, pf::Object* loaded, float, const std::any&) {

@@ -17,17 +17,9 @@ class ScreenServices {
     std::function<void(pf::Node* canvas)> SetCanvasRenderCamera;
   };
 
-  static void Set(Hooks hooks) { Slot() = std::move(hooks); }
-  static const Hooks& Get() { return Slot(); }
-  static void SetCanvasRenderCamera(pf::Node* canvas) {
-    if (Slot().SetCanvasRenderCamera && canvas != nullptr) Slot().SetCanvasRenderCamera(canvas);
-  }
-
- private:
-  static Hooks& Slot() {
-    static Hooks hooks;
-    return hooks;
-  }
+  static void Set(Hooks hooks);
+  static const Hooks& Get();
+  static void SetCanvasRenderCamera(pf::Node* canvas);
 };
 
 }  // namespace hm

@@ -61,6 +61,7 @@
 #include "platform/tween/TweenManager.h"
 #include "services/report/GameReportComponent.h"
 #include "services/sdk/SDKManager.h"
+#include "ui/adapt/AdaptTypes.h"
 #include "ui/helper/UIHelper.h"
 #include "ui/link/GUILink.h"
 #include "ui/lua/LuaHost.h"
@@ -287,6 +288,7 @@ inline void RegisterScreenTypes() {
   LoginUIForm::RegisterType();
   RealNameAuthenticationUIForm::RegisterType();
   LoadingUIForm::RegisterType();
+  AdaptTypes::Register();
 }
 
 // The services the screens use (events, UI with the "Default" and "Tips" groups, network, time,

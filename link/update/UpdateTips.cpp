@@ -233,7 +233,7 @@ pf::Routine UpdateTips::GetData() {
     co_return;
   }
   pf::Log::Info(version);
-  if (auto* resource = pf::FindFirstObjectOfType<QueuedResourceComponent>(true)) {
+  if (auto* resource = GameEntry::Resource()) {
     resource->m_ResourceVersion = version;
     resource->SetLocalAssetInfos(localData);
   } else {

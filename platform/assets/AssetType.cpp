@@ -34,6 +34,7 @@ std::unique_ptr<Object> LoadText(std::string_view key, std::string bytes) {
 struct Types {
   std::mutex mutex;
   std::map<std::type_index, std::unique_ptr<AssetType>> byType;
+  std::map<std::string, const AssetType*, std::less<>> byExtension;
   const AssetType* object = nullptr;
 };
 
@@ -50,6 +51,9 @@ Types& T() {
                         AssetType("pf.Object", [](const Object* o) { return o != nullptr; },
                                   [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
                                     if (EndsWith(key, ".prefab")) return LoadPrefab(key, std::move(bytes));
+                                    if (const AssetType* t = AssetType::ForExtension(key)) {
+                                      return t->Load(key, std::move(bytes));
+                                    }
                                     return LoadText(key, std::move(bytes));
                                   }));
     add(typeid(Node), AssetType("pf.Node", [](const Object* o) { return dynamic_cast<const Node*>(o); },
@@ -90,6 +94,27 @@ const AssetType* AssetType::Find(std::string_view fullName) {
     if (a->FullName() == fullName) return a.get();
   }
   return nullptr;
+}
+
+void AssetType::RegisterExtension(std::string extension, const AssetType& type) {
+  if (extension.empty() || extension.front() != '.') {
+    Log::Error(Cat("[AssetType] Not an extension: ", extension));
+    return;
+  }
+  Types& t = T();
+  std::lock_guard lock(t.mutex);
+  t.byExtension[std::move(extension)] = &type;
+}
+
+const AssetType* AssetType::ForExtension(std::string_view key) {
+  const size_t slash = key.rfind('/');
+  const std::string_view file = slash == std::string_view::npos ? key : key.substr(slash + 1);
+  const size_t dot = file.rfind('.');
+  if (dot == std::string_view::npos) return nullptr;
+  Types& t = T();
+  std::lock_guard lock(t.mutex);
+  auto it = t.byExtension.find(file.substr(dot));
+  return it == t.byExtension.end() ? nullptr : it->second;
 }
 
 }  // namespace pf

@@ -1,7 +1,8 @@
 #pragma once
 // Asset types the asset system can load: a full name (part of cache keys), an instance test
-// and a loader from bytes. Built in: "pf.Object" (a prefab for ".prefab" keys, else a text
-// asset), "pf.Node" (prefab template), "pf.TextAsset", "pf.SceneInstance" (scenes only).
+// and a loader from bytes. Built in: "pf.Object" (a prefab for ".prefab" keys, an asset of the
+// type registered for the key's extension, else a text asset), "pf.Node" (prefab template),
+// "pf.TextAsset", "pf.SceneInstance" (scenes only).
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,11 @@ class AssetType {
   }
   static const AssetType& Get(std::type_index type);
   static const AssetType* Find(std::string_view fullName);
+  // Makes "pf.Object" load keys ending in `extension` (".png", compared exactly) with the loader
+  // of `type`, a registered type; the last registration of an extension stays.
+  static void RegisterExtension(std::string extension, const AssetType& type);
+  // The type registered for the key's extension, or null.
+  static const AssetType* ForExtension(std::string_view key);
 
  private:
   static const AssetType& Add(std::type_index type, AssetType t);

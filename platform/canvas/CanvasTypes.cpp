@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/AssetType.h"
 #include "platform/assets/ComponentFields.h"
 #include "platform/assets/PrefabLoader.h"
 #include "platform/canvas/Button.h"
@@ -23,16 +24,22 @@
 #include "platform/canvas/Mask.h"
 #include "platform/canvas/RawImage.h"
 #include "platform/canvas/RectMask2D.h"
+#include "platform/canvas/RichDropdown.h"
+#include "platform/canvas/RichInputField.h"
+#include "platform/canvas/RichText.h"
+#include "platform/canvas/RichTextStyleSheet.h"
 #include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/Scrollbar.h"
 #include "platform/canvas/Slider.h"
 #include "platform/canvas/Text.h"
 #include "platform/canvas/Toggle.h"
 #include "platform/canvas/ToggleGroup.h"
+#include "platform/canvas/UIParticle.h"
 #include "platform/canvas/VerticalLayoutGroup.h"
 #include "platform/assets/ContentStore.h"
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/Material.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Texture2D.h"
 
 namespace pf {
@@ -70,6 +77,38 @@ bool ReadPadding(const Json& v, RectOffset& out) {
     *dst = it->get<int>();
   }
   out = r;
+  return true;
+}
+
+bool ReadFontStyle(const Json& v, FontStyles& out) {
+  if (v.is_number_integer()) {
+    const int64_t bits = v.get<int64_t>();
+    if (bits < 0 || bits > 0xFF) return false;
+    out = static_cast<FontStyles>(bits);
+    return true;
+  }
+  if (!v.is_string()) return false;
+  static const std::pair<const char*, FontStyles> kNames[] = {{"Normal", FontStyles::Normal},
+                                                              {"Bold", FontStyles::Bold},
+                                                              {"Italic", FontStyles::Italic},
+                                                              {"Underline", FontStyles::Underline},
+                                                              {"Strikethrough", FontStyles::Strikethrough}};
+  for (const auto& [name, style] : kNames) {
+    if (v == name) {
+      out = style;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ReadGradient(VertexGradient& out, const Json& v) {
+  if (!v.is_array() || v.size() != 4) return false;
+  VertexGradient g;
+  Color* corners[4] = {&g.topLeft, &g.topRight, &g.bottomLeft, &g.bottomRight};
+  for (size_t i = 0; i < 4; ++i)
+    if (!ComponentFields::Read(v[i], *corners[i])) return false;
+  out = g;
   return true;
 }
 
@@ -129,6 +168,8 @@ void CanvasTypes::RegisterAll() {
       });
   ComponentFields::Register<Image>("Image")
       .Inherit("Graphic")
+      .Copied(&Image::sprite_)
+      .Field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold)
       .Field("sprite", &Image::spriteName_, [](Image& i, const Json& v) {
         if (!v.is_string()) return false;
         i.SetSprite(v.get<std::string>(), i.spriteSize());
@@ -180,6 +221,30 @@ void CanvasTypes::RegisterAll() {
       .Field("horizontalOverflow", &Text::horizontalOverflow, EnumNames({"Wrap", "Overflow"}))
       .Field("verticalOverflow", &Text::verticalOverflow, EnumNames({"Truncate", "Overflow"}))
       .Field("richText", &Text::richText);
+  ComponentFields::Register<RichText>("RichText")
+      .Inherit("Graphic")
+      .Field("text", &RichText::text_, Via(&RichText::SetText))
+      .Field("fontSize", &RichText::fontSize_, Via(&RichText::SetFontSize))
+      .Field("fontStyle", &RichText::fontStyle_,
+             [](RichText& t, const Json& v) {
+               FontStyles style{};
+               if (!ReadFontStyle(v, style)) return false;
+               t.SetFontStyle(style);
+               return true;
+             })
+      .Field("margin", &RichText::margin_, Via(&RichText::SetMargin))
+      .Copied(&RichText::style_)
+      .Field("enableAutoSizing", &RichText::enableAutoSizing)
+      .Field("enableWordWrapping", &RichText::enableWordWrapping)
+      .Field("enableVertexGradient", &RichText::enableVertexGradient)
+      .Field("colorGradient", &RichText::colorGradient, ReadGradient);
+  ComponentFields::Register<UIParticle>("UIParticle")
+      .Field("scale", &UIParticle::scale)
+      .Copied(&UIParticle::particles_);
+  AssetType::Register<RichTextStyleSheet>(
+      "pf.RichTextStyleSheet", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
+        return RichTextStyleSheet::FromJson(nlohmann::json::parse(bytes, nullptr, false), key);
+      });
 
   ComponentFields::Describe<Selectable>("Selectable")
       .Field("interactable", &Selectable::interactable)
@@ -234,6 +299,21 @@ void CanvasTypes::RegisterAll() {
       .Field("readOnly", &InputField::readOnly)
       .Field("textComponent", &InputField::textComponent)
       .Field("placeholder", &InputField::placeholder);
+  ComponentFields::Register<RichInputField>("RichInputField")
+      .Inherit("InputField")
+      .Field("textComponent", &RichInputField::richTextComponent);
+  ComponentFields::Register<RichDropdown>("RichDropdown")
+      .Inherit("Selectable")
+      .Field("captionText", &RichDropdown::captionText)
+      .Field("options", &RichDropdown::options_,
+             [](RichDropdown& d, const Json& v) {
+               std::vector<std::string> texts;
+               if (!ComponentFields::Read(v, texts)) return false;
+               d.ClearOptions();
+               d.AddOptions(texts);
+               return true;
+             })
+      .Field("value", &RichDropdown::value_, Via(&RichDropdown::SetValueWithoutNotify));
 
   ComponentFields::Register<LayoutElement>("LayoutElement")
       .Field("ignoreLayout", &LayoutElement::ignoreLayoutFlag)

@@ -47,10 +47,12 @@ void InputField::Assign(std::string text, bool notify) {
 void InputField::SetText(std::string text) { Assign(std::move(text), true); }
 void InputField::SetTextWithoutNotify(std::string text) { Assign(std::move(text), false); }
 
+std::string InputField::shownText() const {
+  return contentType == ContentType::Password ? std::string(CountCodePoints(text_), '*') : text_;
+}
+
 void InputField::UpdateLabel() {
-  if (Text* t = textComponent.Get()) {
-    t->SetText(contentType == ContentType::Password ? std::string(CountCodePoints(text_), '*') : text_);
-  }
+  if (Text* t = textComponent.Get()) t->SetText(shownText());
   if (Graphic* p = placeholder.Get()) p->SetEnabled(text_.empty());
 }
 

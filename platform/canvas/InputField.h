@@ -45,10 +45,15 @@ class InputField : public Selectable, public IUpdateSelectedHandler, public IPoi
   void OnEnable() override { UpdateLabel(); }
   void OnDisable() override;
 
+ protected:
+  // Shows the text (masked for passwords) in the label and the placeholder while it is empty.
+  virtual void UpdateLabel();
+  // The text as the label shows it.
+  std::string shownText() const;
+
  private:
   friend class CanvasTypes;  // registers the private fields
   void Assign(std::string text, bool notify);
-  void UpdateLabel();
 
   std::string text_;
   bool focused_ = false;

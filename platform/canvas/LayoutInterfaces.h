@@ -4,6 +4,7 @@
 //   ILayoutController    sets sizes and positions (of itself or its children)
 //   ILayoutGroup         a controller of its children
 //   ILayoutSelfController  a controller of its own rectangle
+//   ICanvasElement       a component with a step of its own in the layout pass
 // Rebuilds compute inputs children first, then apply controllers parents first, the
 // horizontal axis before the vertical one (LayoutRebuilder).
 
@@ -35,6 +36,13 @@ class ILayoutController {
 class ILayoutGroup : public ILayoutController {};
 
 class ILayoutSelfController : public ILayoutController {};
+
+// Queued with LayoutRebuilder::MarkElementForRebuild; Rebuild runs once in the next layout pass.
+class ICanvasElement {
+ public:
+  virtual ~ICanvasElement() = default;
+  virtual void Rebuild() = 0;
+};
 
 class ILayoutIgnorer {
  public:

@@ -1,12 +1,13 @@
 #pragma once
 // Runs layout: immediately for a subtree, or once per frame for the subtrees marked dirty
-// (the canvas update runs the pending ones).
+// (the canvas update runs the pending ones), followed by the queued canvas elements.
 #include <vector>
 
 #include "platform/core/Ref.h"
 
 namespace pf {
 
+class ICanvasElement;
 class RectTransform;
 
 class LayoutRebuilder {
@@ -18,7 +19,11 @@ class LayoutRebuilder {
   // Queues the outermost chain of layout groups around rect for the next canvas update.
   // Nothing is queued when neither rect nor any parent group controls layout.
   static void MarkLayoutForRebuild(RectTransform* rect);
-  // Rebuilds every queued root still alive.
+  // Queues a component's own step for the next layout pass, once however often it is queued.
+  // An element that is not a component is ignored.
+  static void MarkElementForRebuild(ICanvasElement* element);
+  // Rebuilds every queued root still alive, then runs Rebuild of the queued elements still
+  // alive and active. Elements queued meanwhile wait for the next pass.
   static void RebuildPending();
   static int pendingCount();
 };

@@ -36,9 +36,9 @@ void Text::SetLineSpacing(float spacing) {
   SetLayoutDirty();
 }
 
-float Text::GlyphAdvance(char32_t codePoint, int fontSize) {
-  return (codePoint < 0x1100 ? 0.5f : 1.0f) * static_cast<float>(fontSize);
-}
+float Text::GlyphAdvance(char32_t codePoint, int fontSize) { return GlyphAdvance(codePoint, static_cast<float>(fontSize)); }
+
+float Text::GlyphAdvance(char32_t codePoint, float fontSize) { return (codePoint < 0x1100 ? 0.5f : 1.0f) * fontSize; }
 
 Vec2 Text::MeasureText(float maxWidth) const {
   if (text_.empty()) return {};

@@ -35,6 +35,7 @@ class Text : public Graphic, public ILayoutElement {
 
   // Advance of one code point under the metric above.
   static float GlyphAdvance(char32_t codePoint, int fontSize);
+  static float GlyphAdvance(char32_t codePoint, float fontSize);
   // Width of the widest line, and the height of the lines wrapped at maxWidth (<= 0: no wrap).
   Vec2 MeasureText(float maxWidth) const;
 

@@ -14,7 +14,11 @@
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Outline.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/SpriteAtlas.h"
 #include "platform/engine/Texture2D.h"
+#include "platform/engine/VideoClip.h"
+#include "platform/engine/VideoPlayer.h"
 #include "platform/engine/Volume.h"
 
 namespace pf {
@@ -33,13 +37,30 @@ void RegisterAll() {
   Volume::RegisterType();
   AdditionalCameraData::RegisterType();
   Animator::RegisterType();
+  VideoPlayer::RegisterType();
 
-  AssetType::Register<Texture2D>("pf.Texture2D", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
-    return Texture2D::FromBytes(key, bytes);
-  });
+  const AssetType& texture = AssetType::Register<Texture2D>(
+      "pf.Texture2D", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
+        return Texture2D::FromBytes(key, bytes);
+      });
+  AssetType::RegisterExtension(".png", texture);
+  AssetType::RegisterExtension(".ptex", texture);
   AssetType::Register<Material>("pf.Material", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
     return Material::FromJson(nlohmann::json::parse(bytes, nullptr, false), key);
   });
+  AssetType::Register<Sprite>("pf.Sprite", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
+    return Sprite::FromBytes(key, bytes);
+  });
+  const AssetType& atlas = AssetType::Register<SpriteAtlas>(
+      "pf.SpriteAtlas", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
+        return SpriteAtlas::FromJson(nlohmann::json::parse(bytes, nullptr, false), key);
+      });
+  AssetType::RegisterExtension(".spriteatlas", atlas);
+  const AssetType& clip = AssetType::Register<VideoClip>(
+      "pf.VideoClip", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
+        return VideoClip::FromJson(nlohmann::json::parse(bytes, nullptr, false), key);
+      });
+  AssetType::RegisterExtension(".mp4", clip);
 }
 
 }  // namespace

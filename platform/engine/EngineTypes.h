@@ -1,9 +1,11 @@
 #pragma once
 // Registers the engine's component types with the prefab loader, once: Camera, Light,
 // MeshFilter, MeshRenderer, ParticleSystem, ParticleSystemRenderer, BoxCollider, Volume,
-// AdditionalCameraData, Outline and Animator with their fields (see each type's header), and
-// the asset types "pf.Texture2D" and "pf.Material". Asset keys in fields (materials, textures,
-// profiles, controllers) are read from the shared content store.
+// AdditionalCameraData, Outline, Animator and VideoPlayer with their fields (see each type's
+// header), and the asset types "pf.Texture2D", "pf.Material", "pf.Sprite", "pf.SpriteAtlas" and
+// "pf.VideoClip"; untyped loads give textures for ".png" and ".ptex" keys, atlases for
+// ".spriteatlas" and clips for ".mp4". Asset keys in fields (materials, textures, profiles,
+// controllers, clips) are read from the shared content store.
 //
 //   {"type": "MeshRenderer", "materials": ["Assets/GameMain/Materials/Road.mat.json"],
 //    "sortingLayerName": "Road", "sortingOrder": 2}

@@ -1,5 +1,7 @@
 #include "platform/engine/InputScript.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
@@ -9,6 +11,9 @@
 namespace pf {
 namespace {
 using Json = nlohmann::json;
+
+// A gesture longer than this is a mistake in the script.
+constexpr int64_t kMaxGestureFrames = 100000;
 
 bool ReadStep(const Json& j, InputScript::Step& out, std::string& why) {
   using Kind = InputScript::StepKind;
@@ -60,6 +65,43 @@ bool ReadStep(const Json& j, InputScript::Step& out, std::string& why) {
     }
     return true;
   }
+  auto point = [&](const char* key, Vec2& dst) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+        !std::isfinite((*it)[0].get<double>()) || !std::isfinite((*it)[1].get<double>())) {
+      why = Cat("'", key, "' must be a screen point [x, y]");
+      return false;
+    }
+    dst = Vec2((*it)[0].get<float>(), (*it)[1].get<float>());
+    return true;
+  };
+  auto distance = [&](const char* key, float& dst) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0) {
+      why = Cat("'", key, "' must be a distance in pixels, 0 or more");
+      return false;
+    }
+    dst = it->get<float>();
+    return true;
+  };
+  auto frames = [&](int& dst) {
+    auto it = j.find("frames");
+    if (it == j.end() || !it->is_number_integer() || it->get<int64_t>() < 1 || it->get<int64_t>() > kMaxGestureFrames) {
+      why = Cat("'frames' must be a whole number from 1 to ", kMaxGestureFrames);
+      return false;
+    }
+    dst = it->get<int>();
+    return true;
+  };
+  if (j.contains("drag")) {
+    out.kind = Kind::Drag;
+    return point("drag", out.from) && point("to", out.to) && frames(out.frames);
+  }
+  if (j.contains("pinch")) {
+    out.kind = Kind::Pinch;
+    return point("pinch", out.from) && distance("from", out.spreadFrom) && distance("to", out.spreadTo) &&
+           frames(out.frames);
+  }
   if (auto it = j.find("wait"); it != j.end()) {
     out.kind = Kind::Wait;
     if (!it->is_number() || it->get<double>() < 0) {
@@ -69,7 +111,7 @@ bool ReadStep(const Json& j, InputScript::Step& out, std::string& why) {
     out.seconds = it->get<float>();
     return true;
   }
-  why = "no step kind (click, type, wait_until, wait)";
+  why = "no step kind (click, type, wait_until, wait, drag, pinch)";
   return false;
 }
 
@@ -145,6 +187,44 @@ bool InputScript::Press(const Step& step) {
   return true;
 }
 
+void InputScript::Gesture(const Step& step) {
+  if (stage_ > 0 && Input::pendingEventCount() != 0) return;
+  const bool pinch = step.kind == StepKind::Pinch;
+  // Finger points at a share of the way: the drag's finger, or the pinch's two fingers.
+  auto place = [&](float share, bool down) {
+    if (pinch) {
+      const float half = (step.spreadFrom + (step.spreadTo - step.spreadFrom) * share) * 0.5f;
+      const Vec2 a(step.from.x - half, step.from.y), b(step.from.x + half, step.from.y);
+      if (down) {
+        Input::BeginTouch(kFingerId, a);
+        Input::BeginTouch(kSecondFingerId, b);
+      } else {
+        Input::MoveTouch(kFingerId, a);
+        Input::MoveTouch(kSecondFingerId, b);
+      }
+    } else {
+      const Vec2 p = step.from + (step.to - step.from) * share;
+      if (down) {
+        Input::BeginTouch(kFingerId, p);
+      } else {
+        Input::MoveTouch(kFingerId, p);
+      }
+    }
+  };
+  if (stage_ == 0) {
+    place(0, true);
+  } else if (stage_ <= step.frames) {
+    place(static_cast<float>(stage_) / static_cast<float>(step.frames), false);
+  } else if (stage_ == step.frames + 1) {
+    Input::EndTouch(kFingerId);
+    if (pinch) Input::EndTouch(kSecondFingerId);
+  } else {
+    Next();
+    return;
+  }
+  ++stage_;
+}
+
 void InputScript::Tick() {
   if (state_ != State::Running) return;
   if (index_ >= static_cast<int>(steps_.size())) {
@@ -189,6 +269,10 @@ void InputScript::Tick() {
     }
     case StepKind::Wait:
       if (elapsed >= step.seconds) Next();
+      return;
+    case StepKind::Drag:
+    case StepKind::Pinch:
+      Gesture(step);
       return;
   }
 }

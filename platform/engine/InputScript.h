@@ -6,8 +6,15 @@
 //     {"click": "UIRoot/Login/Btn_Enter"},                 node by path (World::FindNode)
 //     {"type": "UIRoot/Login/InputName", "text": "abc"},   click it, type, then return
 //     {"wait_until": "form_open", "arg": "Assets/GameMain/UI/Prefabs/Login.prefab", "timeout": 30},
-//     {"wait": 1.5}                                        seconds of unscaled time
+//     {"wait": 1.5},                                       seconds of unscaled time
+//     {"drag": [100, 200], "to": [140, 200], "frames": 10}, finger 0 moved over 10 frames, lifted
+//     {"pinch": [960, 540], "from": 100, "to": 300, "frames": 10}
 //   ]}
+//
+// A pinch puts fingers 0 and 1 on the horizontal line through the centre, `from` pixels apart,
+// spreads them to `to` pixels over the frames and lifts both. Drags and pinches move their
+// fingers once a frame, one frame after they go down, and lift them the frame after the last
+// move.
 //
 // Conditions are callbacks registered by name; the framework and the app supply
 // "form_open" (a UI form is open) and "procedure_current" (a procedure is current).
@@ -35,17 +42,23 @@ class InputScript {
   static constexpr const char* kProcedureCurrent = "procedure_current";
   static constexpr float kDefaultTimeout = 30.0f;
   static constexpr int kFingerId = 0;
+  static constexpr int kSecondFingerId = 1;
 
   using Condition = std::function<bool(const std::string& arg)>;
   using Locator = std::function<std::optional<Vec2>(const Node& node)>;
 
   enum class State { Idle, Running, Done, Failed };
-  enum class StepKind { Click, Type, WaitUntil, Wait };
+  enum class StepKind { Click, Type, WaitUntil, Wait, Drag, Pinch };
   struct Step {
     StepKind kind = StepKind::Wait;
     std::string path;  // click, type; the condition's name for wait_until
     std::string text;  // type; the condition's argument for wait_until
     float seconds = 0; // wait; the time-out for wait_until
+    Vec2 from;         // drag: the first point; pinch: the centre
+    Vec2 to;           // drag: the last point
+    float spreadFrom = 0;  // pinch: finger distances in pixels
+    float spreadTo = 0;
+    int frames = 0;    // drag, pinch: frames of movement
   };
 
   // Replaces the steps. False (and no steps) with a log line for a malformed script.
@@ -68,6 +81,8 @@ class InputScript {
   void Fail(std::string message);
   void Next();
   bool Press(const Step& step);
+  // Drags and pinches: fingers down at stage 0, moves at stages 1..frames, lifted after.
+  void Gesture(const Step& step);
 
   std::vector<Step> steps_;
   std::unordered_map<std::string, Condition> conditions_;

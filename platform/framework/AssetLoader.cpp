@@ -64,6 +64,32 @@ void AssetLoader::UnloadScene(World& world, const std::string& asset, UnloadDone
   });
 }
 
+void AssetLoader::RegisterAsset(std::string asset, std::shared_ptr<Object> object) {
+  if (object) {
+    m_Assets[std::move(asset)] = std::move(object);
+  } else {
+    m_Assets.erase(asset);
+  }
+}
+
+void AssetLoader::LoadAsset(const std::string& asset, int priority, const LoadAssetCallbacks& callbacks,
+                            std::any userData) {
+  (void)priority;
+  Later([this, asset, callbacks, userData = std::move(userData)] {
+    auto it = m_Assets.find(asset);
+    if (it == m_Assets.end()) {
+      if (callbacks.LoadAssetFailureCallback) {
+        callbacks.LoadAssetFailureCallback(asset, LoadResourceStatus::NotExist, "Asset '" + asset + "' is not found.",
+                                           userData);
+      }
+      return;
+    }
+    // Held while the callback runs, should it replace the entry.
+    std::shared_ptr<Object> held = it->second;
+    if (callbacks.LoadAssetSuccessCallback) callbacks.LoadAssetSuccessCallback(asset, held.get(), 0.0f, userData);
+  });
+}
+
 std::string AssetLoader::SceneNameOf(std::string_view asset) {
   auto slash = asset.find_last_of('/');
   std::string_view file = slash == std::string_view::npos ? asset : asset.substr(slash + 1);

@@ -1,17 +1,22 @@
 #pragma once
 // How the entity, UI and scene services load what they show. This default loader makes
-// instances from templates registered in memory and creates empty scenes; every answer comes
-// on a later frame (through MainThread). The asset layer replaces it through
-// BaseComponent::SetAssetLoader. Main thread only.
+// instances from templates registered in memory, answers plain asset loads from assets
+// registered in memory and creates empty scenes; every answer comes on a later frame (through
+// MainThread). The asset layer replaces it through BaseComponent::SetAssetLoader. Main thread
+// only.
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/framework/LoadAssetCallbacks.h"
+
 namespace pf {
 
 class Node;
+class Object;
 class Scene;
 class World;
 
@@ -32,10 +37,16 @@ class AssetLoader {
   virtual void LoadInstance(const std::string& asset, int priority, InstanceDone done);
   virtual void LoadScene(World& world, const std::string& asset, int priority, SceneDone done);
   virtual void UnloadScene(World& world, const std::string& asset, UnloadDone done);
+  // A plain asset of any type: exactly one of the success and failure callbacks runs, on a
+  // later frame. The asset belongs to the loader (it is never handed over).
+  virtual void LoadAsset(const std::string& asset, int priority, const LoadAssetCallbacks& callbacks,
+                         std::any userData);
 
   // In-memory templates for the default LoadInstance.
   void RegisterTemplate(std::string asset, TemplateFactory factory);
   bool HasTemplate(std::string_view asset) const;
+  // In-memory assets for the default LoadAsset (a null asset removes the key).
+  void RegisterAsset(std::string asset, std::shared_ptr<Object> object);
 
   // "Assets/A/B/Name.ext" -> "Name".
   static std::string SceneNameOf(std::string_view asset);
@@ -46,6 +57,7 @@ class AssetLoader {
 
  private:
   std::unordered_map<std::string, TemplateFactory> m_Templates;
+  std::unordered_map<std::string, std::shared_ptr<Object>> m_Assets;
   std::shared_ptr<bool> m_kAlive;
 };
 

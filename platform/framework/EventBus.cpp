@@ -76,11 +76,11 @@ void EventBus::Fire(void* sender, BaseEventArgs* e) {
   if (m_Count == m_Ring.size()) {
     // Grow, unrolling the ring so the order is kept.
     std::vector<Node> grown(std::max<std::size_t>(16, m_Ring.size() * 2));
-    for (std::size_t i = 0; i < m_Count; ++i) grown[i] = m_Ring[(m_Head + i) % m_Ring.size()];
+    for (std::size_t i = 0; i < m_Count; ++i) grown[i] = m_Ring[(m_Head + i) & (m_Ring.size() - 1)];
     m_Ring.swap(grown);
     m_Head = 0;
   }
-  m_Ring[(m_Head + m_Count) % m_Ring.size()] = Node{sender, e};
+  m_Ring[(m_Head + m_Count) & (m_Ring.size() - 1)] = Node{sender, e};
   ++m_Count;
 }
 
@@ -97,7 +97,7 @@ bool EventBus::PopFront(Node& out) {
   if (m_Count == 0) return false;
   out = m_Ring[m_Head];
   m_Ring[m_Head] = Node{};
-  m_Head = (m_Head + 1) % m_Ring.size();
+  m_Head = (m_Head + 1) & (m_Ring.size() - 1);
   --m_Count;
   return true;
 }

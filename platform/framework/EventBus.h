@@ -72,7 +72,8 @@ class EventBus {
   int m_iDispatchDepth = 0;
   bool m_bNeedCompact = false;
 
-  // Queue of pending events: a ring buffer that grows, so steady state does not allocate.
+  // Queue of pending events: a ring buffer that grows (its size a power of two, for masking),
+  // so steady state does not allocate.
   mutable std::mutex m_QueueLock;
   std::vector<Node> m_Ring;
   std::size_t m_Head = 0;

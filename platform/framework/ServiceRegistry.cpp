@@ -18,6 +18,12 @@ std::vector<Entry>& Entries() {
   return entries;
 }
 
+// Never destroyed: services that end during static destruction still reach it.
+std::vector<ServiceRegistry::UnregisterListener>& Listeners() {
+  static auto* listeners = new std::vector<ServiceRegistry::UnregisterListener>();
+  return *listeners;
+}
+
 }  // namespace
 
 bool ServiceRegistry::RegisterImpl(const void* key, void* typed, const void* owner) {
@@ -36,7 +42,20 @@ bool ServiceRegistry::RegisterImpl(const void* key, void* typed, const void* own
 }
 
 void ServiceRegistry::Unregister(const void* service) {
+  std::vector<const void*> typed;
+  for (const Entry& e : Entries()) {
+    if (e.owner == service) typed.push_back(e.typed);
+  }
   std::erase_if(Entries(), [service](const Entry& e) { return e.owner == service; });
+  for (UnregisterListener listener : Listeners()) listener(service, typed.data(), typed.size());
+}
+
+void ServiceRegistry::AddUnregisterListener(UnregisterListener listener) {
+  if (listener == nullptr) return;
+  for (UnregisterListener l : Listeners()) {
+    if (l == listener) return;
+  }
+  Listeners().push_back(listener);
 }
 
 void* ServiceRegistry::GetImpl(const void* key) {

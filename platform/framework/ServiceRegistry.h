@@ -12,8 +12,12 @@ class ServiceRegistry {
   static bool Register(T* service) {
     return RegisterImpl(TypeKey<T>(), service, service);
   }
-  // Removes every entry of this service (call from its destructor).
+  // Removes every entry of this service (call from its destructor) and tells the listeners.
   static void Unregister(const void* service);
+  // Hears each Unregister, with the service and the typed pointers its entries held (those of
+  // a service that never registered: none). Listeners are kept for the whole process.
+  using UnregisterListener = void (*)(const void* service, const void* const* typed, std::size_t count);
+  static void AddUnregisterListener(UnregisterListener listener);
 
   template <typename T>
   static T* Get() {

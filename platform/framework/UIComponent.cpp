@@ -251,6 +251,11 @@ std::vector<int> UIComponent::GetAllLoadingUIFormSerialIds() const {
   return out;
 }
 
+void UIComponent::LoadAssetAsync(const std::string& assetPath, const LoadAssetCallbacks& callbacks,
+                                 std::any userData) {
+  GetAssetLoader().LoadAsset(assetPath, 0, callbacks, std::move(userData));
+}
+
 void UIComponent::Step(float elapseSeconds, float realElapseSeconds) {
   std::vector<Ref<UIFormLogic>> live;
   for (auto& [serial, ref] : m_Forms) live.push_back(ref);

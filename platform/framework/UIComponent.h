@@ -2,7 +2,8 @@
 // The UI service: forms opened by asset path in named groups, loaded through the base
 // service's AssetLoader (the form's template carries its UIFormLogic). OpenUIForm returns a
 // serial id at once; the form opens on a later frame, or at once when a closed instance of
-// the asset is in the pool. Main thread only.
+// the asset is in the pool. LoadAssetAsync loads plain assets (UI art) through the same
+// loader. Main thread only.
 #include <any>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "platform/core/PhaseHook.h"
 #include "platform/framework/FrameworkComponent.h"
+#include "platform/framework/LoadAssetCallbacks.h"
 #include "platform/framework/UIFormLogic.h"
 #include "platform/framework/UIGroup.h"
 
@@ -51,6 +53,10 @@ class UIComponent : public FrameworkComponent {
   bool IsLoadingUIForm(int serialId) const;
   bool IsLoadingUIForm(std::string_view uiFormAssetName) const;
   std::vector<int> GetAllLoadingUIFormSerialIds() const;
+
+  // One answer per call, on the main thread on a later frame: success (asset name, asset, load
+  // duration, user data) or failure (asset name, status, error message, user data).
+  void LoadAssetAsync(const std::string& assetPath, const LoadAssetCallbacks& callbacks, std::any userData = {});
 
   void Awake() override;
   void OnDestroy() override;

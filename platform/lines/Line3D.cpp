@@ -1,5 +1,8 @@
 #include "platform/lines/Line3D.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
@@ -32,11 +35,23 @@ int Line3D::segmentCount() const {
   return n > 1 ? n - 1 : 0;
 }
 
-void Line3D::FitColors() { colors_.resize(size_t(segmentCount()) * 4, color_); }
+void Line3D::FitColors() {
+  const size_t want = size_t(segmentCount()) * 4;
+  const size_t had = colors_.size();
+  colors_.resize(want, color_);
+  for (size_t i = had; i < want && static_cast<int64_t>(i) <= m_midle; ++i) colors_[i] = m_midlecolor;
+}
 
 void Line3D::SetColor(Color32 c) {
   color_ = c;
-  colors_.assign(size_t(segmentCount()) * 4, c);
+  colors_.clear();
+  FitColors();
+}
+
+void Line3D::SetMidleColor(Color32 colour, int midle) {
+  m_midle = midle < 0 ? -1 : (midle > std::numeric_limits<int>::max() / 8 ? std::numeric_limits<int>::max() : midle * 8);
+  m_midlecolor = Color32(colour.r, colour.g, colour.b, 50);
+  SetColor(colour);
 }
 
 std::vector<Color32>& Line3D::vertexColors() {

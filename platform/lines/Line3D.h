@@ -3,7 +3,9 @@
 // half the width to either side of the segment, across the world's up axis), so joins are not
 // filled. Continuous lines join each point to the next; discrete lines draw points 0-1, 2-3...
 //
-// The line is coloured as a whole (SetColor) or per vertex (four per segment). Its drawing
+// The line is coloured as a whole (SetColor) or per vertex (four per segment). A two-tone split
+// (SetMidleColor) gives vertices 0..m_midle the middle colour; every later whole-line colouring,
+// and the vertices of points added later, keep it. Its drawing
 // object is a node in the active scene; the line is destroyed with it (or by Destroy). Draw()
 // rebuilds the vertex list once; Draw3DAuto() has the LineManager rebuild it once every frame,
 // after the frame's updates, until StopDrawing3DAuto(). Main thread only.
@@ -41,8 +43,15 @@ class Line3D : public std::enable_shared_from_this<Line3D> {
   int segmentCount() const;
 
   Color32 color() const { return color_; }
-  // The line's colour, and every vertex colour.
+  // The line's colour, and every vertex colour (under the two-tone split).
   void SetColor(Color32 c);
+  // The two-tone split: m_midle = midle x 8, m_midlecolor = colour at alpha 50, the line's
+  // colour = colour; vertex i gets m_midlecolor when i <= m_midle, else the colour. A negative
+  // midle removes the split.
+  void SetMidleColor(Color32 colour, int midle);
+  // The split vertex index (-1: no split) and the middle colour.
+  int m_midle = -1;
+  Color32 m_midlecolor = Color32(255, 255, 255, 50);
   // Four per segment, in segment order (resized to the current points first).
   std::vector<Color32>& vertexColors();
   // Exactly four per segment, else logged and refused.

@@ -5,6 +5,8 @@
 
 #include <lua5.4/lua.hpp>
 
+#include "platform/lua/LuaValue.h"
+
 namespace pf {
 
 namespace {
@@ -217,6 +219,48 @@ bool LuaJson::Push(lua_State* L, const nlohmann::json& j) { return PushAt(L, j, 
 
 bool LuaJson::ToJson(lua_State* L, int index, nlohmann::json& out, std::string& error) {
   return ToJsonAt(L, index, out, error, 0);
+}
+
+bool LuaJson::ToJson(const LuaValue& value, nlohmann::json& out, std::string& error) {
+  switch (value.type()) {
+    case LuaValue::Type::Nil:
+      out = nullptr;
+      return true;
+    case LuaValue::Type::Boolean:
+      out = value.ToBoolean();
+      return true;
+    case LuaValue::Type::Integer:
+      out = *value.ToInteger();
+      return true;
+    case LuaValue::Type::Number: {
+      const double d = value.ToNumber();
+      if (std::isfinite(d)) {
+        out = d;
+      } else {
+        out = nullptr;
+      }
+      return true;
+    }
+    case LuaValue::Type::String:
+      out = value.ToString();
+      return true;
+    default:
+      break;
+  }
+  // Tables (and values JSON cannot hold) go through their state.
+  lua_State* L = value.ref().state();
+  if (L == nullptr) {
+    error = "the Lua state is gone";
+    return false;
+  }
+  if (!lua_checkstack(L, 1)) {
+    error = "stack overflow";
+    return false;
+  }
+  value.Push(L);
+  const bool ok = ToJsonAt(L, -1, out, error, 0);
+  lua_pop(L, 1);
+  return ok;
 }
 
 }  // namespace pf

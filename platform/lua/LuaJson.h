@@ -11,6 +11,8 @@ struct lua_State;
 
 namespace pf {
 
+class LuaValue;
+
 class LuaJson {
  public:
   static constexpr int kMaxDepth = 128;
@@ -20,6 +22,9 @@ class LuaJson {
   static bool Push(lua_State* L, const nlohmann::json& j);
   // The value at index as JSON; false with a message when it cannot be encoded.
   static bool ToJson(lua_State* L, int index, nlohmann::json& out, std::string& error);
+  // A value held on the native side as JSON (a table through its state; nil is null); false
+  // with a message when it cannot be encoded or its state is gone.
+  static bool ToJson(const LuaValue& value, nlohmann::json& out, std::string& error);
 };
 
 }  // namespace pf

@@ -58,6 +58,10 @@ void PushShared(lua_State* L, std::shared_ptr<void> value, std::type_index stati
 std::shared_ptr<void> ToShared(lua_State* L, int index, std::type_index type, bool* isShared = nullptr);
 // Lua's view of a null engine object: nil, or an object userdata whose object is destroyed.
 bool IsNullObject(lua_State* L, int index);
+// Pushes an object that shared pointers own; its userdata keeps `owner` while Lua holds it.
+void PushOwnedObject(lua_State* L, Object* obj, std::shared_ptr<void> owner);
+// The owner kept by the object userdata at index; null when it has none.
+std::shared_ptr<void> OwnerOf(lua_State* L, int index);
 }  // namespace detail
 
 template <typename T, typename Enable = void>
@@ -316,6 +320,23 @@ struct LuaStack<std::shared_ptr<T>, std::enable_if_t<std::is_class_v<T> && !std:
   }
   static std::shared_ptr<T> Get(lua_State* L, int i) {
     return std::static_pointer_cast<U>(detail::ToShared(L, i, typeid(U)));
+  }
+};
+
+// An engine object owned by shared pointers (a texture, a sprite): Lua holds a share while it
+// holds the value. Read back, only a value that came to Lua this way has an owner to share.
+template <typename T>
+struct LuaStack<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+  using U = std::remove_cv_t<T>;
+  static void Push(lua_State* L, const std::shared_ptr<T>& v) {
+    if (!v) return lua_pushnil(L);
+    detail::PushOwnedObject(L, const_cast<U*>(v.get()), std::const_pointer_cast<U>(v));
+  }
+  static bool Is(lua_State* L, int i) { return LuaStack<U*>::Is(L, i); }
+  static std::shared_ptr<T> Get(lua_State* L, int i) {
+    U* o = LuaStack<U*>::Get(L, i);
+    std::shared_ptr<void> owner = o ? detail::OwnerOf(L, i) : nullptr;
+    return owner ? std::shared_ptr<T>(owner, o) : nullptr;
   }
 };
 

@@ -28,6 +28,8 @@ struct ObjectBox {
   Ref<Object> ref;
   const LuaClassInfo* cls = nullptr;
   std::shared_ptr<void> shared;
+  // An object made by shared pointers: kept alive while Lua holds it.
+  std::shared_ptr<void> owner;
 };
 
 // The box's value is there: a live object, or a shared value.
@@ -371,6 +373,16 @@ void PushShared(lua_State* L, std::shared_ptr<void> value, std::type_index stati
   new (mem) ObjectBox{Ref<Object>(), cls, std::move(held)};
   lua_rawgeti(L, LUA_REGISTRYINDEX, cls->metatable);
   lua_setmetatable(L, -2);
+}
+
+void PushOwnedObject(lua_State* L, Object* obj, std::shared_ptr<void> owner) {
+  PushObject(L, obj);
+  if (ObjectBox* box = ToBox(L, -1); box && !box->shared && !box->owner) box->owner = std::move(owner);
+}
+
+std::shared_ptr<void> OwnerOf(lua_State* L, int index) {
+  ObjectBox* box = ToBox(L, index);
+  return box && !box->shared ? box->owner : nullptr;
 }
 
 std::shared_ptr<void> ToShared(lua_State* L, int index, std::type_index type, bool* isShared) {

@@ -56,10 +56,6 @@ TestWorld::TestWorld(float dt, StepLimit limit) : m_fDt(dt), m_kLimit(limit) {
   MainThread::BindToCurrentThread();
   MainThread::Clear();
   Log::SetRedactor({});
-  Log::AddListener(this, [this](const std::string& msg, const std::string&, LogLevel) {
-    std::lock_guard<std::mutex> lock(m_kLogLock);
-    m_kLogs.push_back(msg);
-  });
   clock().UseSteppedSources();
 }
 
@@ -69,7 +65,6 @@ TestWorld::~TestWorld() {
     m_kInputHook.Reset();
     Input::Reset();
   }
-  Log::RemoveListener(this);
   if (m_bQuiet) Log::SetConsoleLevel(m_eConsoleLevel);
   if (!m_kDataFolder.empty()) {
     SecureStore::Close();
@@ -131,17 +126,8 @@ void TestWorld::QuietConsole(LogLevel level) {
   Log::SetConsoleLevel(level);
 }
 
-std::vector<std::string> TestWorld::Logs() const {
-  std::lock_guard<std::mutex> lock(m_kLogLock);
-  return m_kLogs;
-}
+std::vector<std::string> TestWorld::Logs() const { return m_kLogCapture.Lines(); }
 
-bool TestWorld::LogsContain(const std::string& part) const {
-  std::lock_guard<std::mutex> lock(m_kLogLock);
-  for (const auto& line : m_kLogs) {
-    if (line.find(part) != std::string::npos) return true;
-  }
-  return false;
-}
+bool TestWorld::LogsContain(const std::string& part) const { return m_kLogCapture.Contains(part); }
 
 }  // namespace pf

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/PhaseHook.h"
 #include "platform/core/World.h"
+#include "platform/testkit/LogCapture.h"
 
 namespace pf {
 
@@ -104,8 +105,7 @@ class TestWorld : public World {
   bool m_bInput = false;
   bool m_bQuiet = false;
   LogLevel m_eConsoleLevel = LogLevel::Debug;
-  mutable std::mutex m_kLogLock;
-  std::vector<std::string> m_kLogs;
+  LogCapture m_kLogCapture;
 };
 
 }  // namespace pf

@@ -1,6 +1,9 @@
 #include "ui/helper/UIHelperServices.h"
 
 #include <utility>
+#include <vector>
+
+#include "platform/core/HookTables.h"
 
 namespace hm {
 namespace {
@@ -9,6 +12,14 @@ UIHelperServices::Hooks& Slot() {
   static UIHelperServices::Hooks hooks;
   return hooks;
 }
+
+[[maybe_unused]] const bool kListed = pf::HookTables::Add("UIHelperServices", [] {
+  const UIHelperServices::Hooks& h = Slot();
+  return std::vector<pf::HookTables::Entry>{
+      {"HasMaintainNotify", static_cast<bool>(h.HasMaintainNotify)},
+      {"RequestMaintainNotify", static_cast<bool>(h.RequestMaintainNotify)},
+  };
+});
 
 }  // namespace
 

@@ -17,6 +17,12 @@
 #include "platform/canvas/LayoutRebuilder.h"
 #include "platform/canvas/LayoutUtility.h"
 #include "platform/canvas/Mask.h"
+#include "platform/canvas/RichDropdown.h"
+#include "platform/canvas/RichInputField.h"
+#include "platform/canvas/RichText.h"
+#include "platform/canvas/UIParticle.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Sprite.h"
 #include "platform/canvas/RawImage.h"
 #include "platform/canvas/RectMask2D.h"
 #include "platform/canvas/ScrollRect.h"
@@ -66,6 +72,7 @@ void LuaCanvasExport::Register(pf::LuaState& state) {
   LuaUIEvent<float>::Register(state, "pf.UIEventFloat");
   LuaUIEvent<const std::string&>::Register(state, "pf.UIEventString");
   LuaUIEvent<pf::Vec2>::Register(state, "pf.UIEventVector2");
+  LuaUIEvent<int>::Register(state, "pf.UIEventInt");
 
   using G = pf::Graphic;
   pf::LuaClass<G, pf::Component>(state, "pf.Graphic")
@@ -85,6 +92,9 @@ void LuaCanvasExport::Register(pf::LuaState& state) {
       .Property("fillOrigin", Get(&I::fillOrigin), Set(&I::fillOrigin))
       .Property("fillClockwise", Get(&I::fillClockwise), Set(&I::fillClockwise))
       .Property("preserveAspect", Get(&I::preserveAspect), Set(&I::preserveAspect))
+      .Property("sprite", &I::sprite, [](I* i, std::shared_ptr<pf::Sprite> s) { i->SetSprite(std::move(s)); })
+      .Property("alphaHitTestMinimumThreshold", Get(&I::alphaHitTestMinimumThreshold),
+                Set(&I::alphaHitTestMinimumThreshold))
       .Method("SetSprite", [](I* i, const std::string& name) { i->SetSprite(name); })
       .Method("SetSprite", [](I* i, const std::string& name, pf::Vec2 size) { i->SetSprite(name, size); })
       .Method("SetNativeSize", &I::SetNativeSize);
@@ -189,6 +199,53 @@ void LuaCanvasExport::Register(pf::LuaState& state) {
       .Method("SetTextWithoutNotify", [](In* f, const std::string& s) { f->SetTextWithoutNotify(s); })
       .Method("ActivateInputField", &In::ActivateInputField)
       .Method("DeactivateInputField", &In::DeactivateInputField);
+
+  using RTx = pf::RichText;
+  pf::LuaClass<RTx, G>(state, "pf.RichText")
+      .Property("text", &RTx::text, [](RTx* t, const std::string& s) { t->SetText(s); })
+      .Property("fontSize", &RTx::fontSize, &RTx::SetFontSize)
+      .Property("fontStyle", [](RTx* t) { return static_cast<int>(t->fontStyle()); },
+                [](RTx* t, int v) { t->SetFontStyle(static_cast<pf::FontStyles>(v)); })
+      .Property("margin", &RTx::margin, &RTx::SetMargin)
+      .Property("enableAutoSizing", Get(&RTx::enableAutoSizing), Set(&RTx::enableAutoSizing))
+      .Property("enableWordWrapping", Get(&RTx::enableWordWrapping), Set(&RTx::enableWordWrapping))
+      .Property("enableVertexGradient", Get(&RTx::enableVertexGradient), Set(&RTx::enableVertexGradient))
+      .Property("linkCount", &RTx::linkCount)
+      .Property("preferredWidth", [](RTx* t) { return t->preferredWidth(); })
+      .Property("preferredHeight", [](RTx* t) { return t->preferredHeight(); })
+      .Method("GetParsedText", &RTx::GetParsedText)
+      .Method("SetTextStyle", [](RTx* t, const std::string& name) { return t->SetTextStyle(name); })
+      .Method("GetLinkID", &RTx::GetLinkID)
+      .Method("GetLinkText", &RTx::GetLinkText)
+      .Method("FindIntersectingLink", [](RTx* t, pf::Vec2 p, pf::Camera* c) { return t->FindIntersectingLink(p, c); });
+  pf::LuaEnum(state, "pf.FontStyles")
+      .Value("Normal", pf::FontStyles::Normal)
+      .Value("Bold", pf::FontStyles::Bold)
+      .Value("Italic", pf::FontStyles::Italic)
+      .Value("Underline", pf::FontStyles::Underline)
+      .Value("Strikethrough", pf::FontStyles::Strikethrough);
+
+  pf::LuaClass<pf::RichInputField, In>(state, "pf.RichInputField");
+  using RD = pf::RichDropdown;
+  pf::LuaClass<RD, Sel>(state, "pf.RichDropdown")
+      .Property("value", &RD::value, &RD::SetValue)
+      .Property("onValueChanged", EventOf(&RD::onValueChanged))
+      .Property("options",
+                [](RD* d) {
+                  std::vector<std::string> texts;
+                  for (const auto& o : d->options()) texts.push_back(o.text);
+                  return texts;
+                })
+      .Method("AddOptions", &RD::AddOptions)
+      .Method("ClearOptions", &RD::ClearOptions)
+      .Method("SetValueWithoutNotify", &RD::SetValueWithoutNotify)
+      .Method("RefreshShownValue", &RD::RefreshShownValue);
+
+  using UP = pf::UIParticle;
+  pf::LuaClass<UP, pf::Component>(state, "pf.UIParticle")
+      .Property("scale", Get(&UP::scale), Set(&UP::scale))
+      .Property("particleCount", [](UP* p) { return static_cast<int>(p->particles().size()); })
+      .Method("RefreshParticles", &UP::RefreshParticles);
 
   using LE = pf::LayoutElement;
   pf::LuaClass<LE, pf::Component>(state, "pf.LayoutElement")

@@ -17,7 +17,12 @@
 #include "platform/engine/DeviceInfo.h"
 #include "platform/engine/LightProbes.h"
 #include "platform/engine/LightmapSettings.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/SpriteAtlas.h"
 #include "platform/engine/Texture.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/timeline/TimelineDirector.h"
+#include "ui/lua/LuaUIEvent.h"
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/ServiceRegistry.h"
 #include "platform/lines/Line3D.h"
@@ -275,6 +280,42 @@ void LuaEngineExport::Register(pf::LuaState& state) {
   pf::LuaClass<pf::Texture, pf::Object>(state, "pf.Texture")
       .Property("width", &pf::Texture::width)
       .Property("height", &pf::Texture::height);
+
+  pf::LuaClass<pf::Texture2D, pf::Texture>(state, "pf.Texture2D");
+  pf::LuaClass<pf::Sprite, pf::Object>(state, "pf.Sprite")
+      .Property("texture", &pf::Sprite::texture)
+      .Property("rect", &pf::Sprite::rect)
+      .Property("pivot", &pf::Sprite::pivot)
+      .Property("size", &pf::Sprite::size)
+      .Property("hasPixels", &pf::Sprite::hasPixels)
+      .Function("Create", [](std::shared_ptr<pf::Texture2D> texture, pf::Rect rect, pf::Vec2 pivot) {
+        return pf::Sprite::Create(std::move(texture), rect, pivot);
+      });
+  pf::LuaClass<pf::SpriteAtlas, pf::Object>(state, "pf.SpriteAtlas")
+      .Property("spriteCount", &pf::SpriteAtlas::spriteCount)
+      .Property("texture", &pf::SpriteAtlas::texture)
+      .Method("GetSprite", [](pf::SpriteAtlas* a, const std::string& name) { return a->GetSprite(name); })
+      .Method("GetSpriteNames", &pf::SpriteAtlas::GetSpriteNames);
+
+  using TD = pf::TimelineDirector;
+  LuaUIEvent<TD*>::Register(state, "pf.UIEventDirector");
+  pf::LuaClass<TD, pf::Component>(state, "pf.TimelineDirector")
+      .Property("playOnAwake", [](TD* d) { return d->playOnAwake; }, [](TD* d, bool v) { d->playOnAwake = v; })
+      .Property("time", &TD::time, &TD::SetTime)
+      .Property("duration", &TD::duration)
+      .Property("isPlaying", &TD::isPlaying)
+      .Property("state", [](TD* d) { return static_cast<int>(d->state()); })
+      .Property("played", [](TD* d) { return LuaUIEvent<TD*>::Of(d, &TD::played); })
+      .Property("stopped", [](TD* d) { return LuaUIEvent<TD*>::Of(d, &TD::stopped); })
+      .Method("Play", [](TD* d) { d->Play(); })
+      .Method("Pause", &TD::Pause)
+      .Method("Resume", &TD::Resume)
+      .Method("Stop", &TD::Stop)
+      .Method("SetGenericBinding", [](TD* d, const std::string& s, pf::Object* o) { d->SetGenericBinding(s, o); })
+      .Method("ClearGenericBinding", [](TD* d, const std::string& s) { d->ClearGenericBinding(s); })
+      .Method("GetGenericBinding", [](TD* d, const std::string& s) { return d->GetGenericBinding(s); })
+      .Method("RebuildGraph", &TD::RebuildGraph)
+      .Method("RebindPlayableGraphOutputs", &TD::RebindPlayableGraphOutputs);
 
   using WR = pf::WebRequest;
   pf::LuaClass<WR>(state, "pf.WebRequest")

@@ -19,6 +19,7 @@
 #include "foundation/time/RoutineComponent.h"
 #include "foundation/time/TimeComponent.h"
 #include "foundation/utility/Common.h"
+#include "platform/engine/SpriteAtlas.h"
 #include "platform/framework/EntityComponent.h"
 #include "platform/framework/EventComponent.h"
 #include "platform/framework/EntityLogic.h"
@@ -87,6 +88,7 @@ void LuaGameExport::Register(pf::LuaState& state) {
       .Function("IsPlaying", [] { return LuaHelper::IsPlaying(); })
       .Function("GetCurrentPlatform", [] { return LuaHelper::GetCurrentPlatform(); })
       .Function("LoadTemplateAssetSync", [](const std::string& path) { return LuaHelper::LoadTemplateAssetSync(path); })
+      .Function("LoadSpriteAtlasSync", [](const std::string& path) { return LuaHelper::LoadSpriteAtlasSync(path); })
       .Function("ValidComponents",
                 [](std::optional<std::vector<pf::Ref<pf::Component>>> comps) {
                   return LuaHelper::ValidComponents(comps ? &*comps : nullptr);

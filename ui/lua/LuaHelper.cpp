@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
+#include "platform/engine/SpriteAtlas.h"
 #include "services/report/GameReportComponent.h"
 #include "ui/lua/LuaNodeExport.h"
 
@@ -80,15 +81,29 @@ pf::LuaArray LuaHelper::LuaTableToObjectArray(pf::LuaTable t, int len) {
 
 bool LuaHelper::IsPlaying() { return pf::World::Current() != nullptr; }
 
-pf::Node* LuaHelper::LoadTemplateAssetSync(const std::string& path) {
+namespace {
+
+// An asset by key through the resource queue (found as the update screen finds it).
+template <class T>
+T* LoadSync(const std::string& path, const char* who) {
   auto* resource = pf::FindFirstObjectOfType<QueuedResourceComponent>(true);
   if (resource == nullptr) {
-    pf::Log::Error(pf::Cat("[LuaHelper.LoadTemplateAssetSync] No resource queue to load ", path));
+    pf::Log::Error(pf::Cat("[LuaHelper.", who, "] No resource queue to load ", path));
     return nullptr;
   }
-  pf::Node* node = resource->LoadAssetSync<pf::Node>(path);
-  if (node == nullptr) pf::Log::Error(pf::Cat("[LuaHelper.LoadTemplateAssetSync] Can not load ", path));
-  return node;
+  T* asset = resource->LoadAssetSync<T>(path);
+  if (asset == nullptr) pf::Log::Error(pf::Cat("[LuaHelper.", who, "] Can not load ", path));
+  return asset;
+}
+
+}  // namespace
+
+pf::Node* LuaHelper::LoadTemplateAssetSync(const std::string& path) {
+  return LoadSync<pf::Node>(path, "LoadTemplateAssetSync");
+}
+
+pf::SpriteAtlas* LuaHelper::LoadSpriteAtlasSync(const std::string& path) {
+  return LoadSync<pf::SpriteAtlas>(path, "LoadSpriteAtlasSync");
 }
 
 int LuaHelper::ValidComponents(const std::vector<pf::Ref<pf::Component>>* comps) {

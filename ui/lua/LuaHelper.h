@@ -15,6 +15,7 @@
 
 namespace pf {
 class Node;
+class SpriteAtlas;
 }  // namespace pf
 
 namespace hm {
@@ -55,6 +56,8 @@ class LuaHelper {
   // A node template by asset key through the resource queue; null, with a log line, when there
   // is no resource queue or the key does not load.
   static pf::Node* LoadTemplateAssetSync(const std::string& path);
+  // The same for a sprite atlas.
+  static pf::SpriteAtlas* LoadSpriteAtlasSync(const std::string& path);
 
   // Entries that are set and not destroyed; 0 for null or an empty list.
   static int ValidComponents(const std::vector<pf::Ref<pf::Component>>* comps);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/config/GameConfigComponent.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/ContentStore.h"
 #include "platform/assets/TextAsset.h"
@@ -101,6 +102,22 @@ void LuaHost::Awake() {
     m_kTickHook = w->OnPhase(pf::FramePhase::LuaUpdate, [] {
       if (State()) State()->Tick();
     });
+  // The tables ask Lua for their language through the shared state.
+  GameConfigComponent::SetLuaChunkRunner([](const std::string& code, const std::string& chunkName) {
+    std::optional<pf::LuaValue> first = DoStringFirst(code, chunkName);
+    return first ? std::optional<std::string>(first->ToString()) : std::nullopt;
+  });
+}
+
+std::optional<pf::LuaValue> LuaHost::DoStringFirst(std::string_view code, std::string_view chunkName) {
+  if (code.empty() || !State()) return std::nullopt;
+  pf::LuaResult r = State()->DoString(code, chunkName);
+  if (r.failed()) {
+    pf::Log::Error(pf::Cat("[LuaHost.DoString] ", chunkName, ": ", r.error, "\n", r.stackTrace));
+    return std::nullopt;
+  }
+  if (r.values.empty()) return std::nullopt;
+  return r.values.front();
 }
 
 bool LuaHost::InitAsync() {
@@ -277,6 +294,7 @@ void LuaHost::ReLogin() { UnInit(false); }
 void LuaHost::OnDestroy() {
   UnInit(true);
   m_kTickHook.Reset();
+  GameConfigComponent::SetLuaChunkRunner({});
 }
 
 void LuaHost::UnInit(bool destroy) {

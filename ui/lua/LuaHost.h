@@ -46,6 +46,9 @@ class LuaHost : public pf::FrameworkComponent {
   bool InitAsync();
 
   pf::LuaResult DoString(std::string_view code, std::string_view chunkName);
+  // The first value a chunk returns in the shared state; none when there is no state, the
+  // chunk returns nothing or it fails (the failure is logged with the chunk name).
+  static std::optional<pf::LuaValue> DoStringFirst(std::string_view code, std::string_view chunkName);
   // Calls self[name](self, args) with args as one sequence table. NotRun when self is not a
   // table, the name is empty or (with "Can not found lua function:") there is no function.
   pf::LuaResult CallLuaFunction(const pf::LuaTable& self, std::string_view luaFunctionName,

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/canvas/UIEvent.h"
+#include "platform/core/UIEvent.h"
 #include "platform/core/Ref.h"
 #include "platform/lua/LuaClass.h"
 #include "platform/lua/LuaFunction.h"

@@ -12,6 +12,7 @@
 #include "foundation/utility/UT_Helper.h"
 #include "platform/core/Codec.h"
 #include "platform/core/Log.h"
+#include "worldmap/camera/CameraController.h"
 #include "worldmap/cells/Tiled.h"
 #include "worldmap/cells/TiledsData.h"
 #include "worldmap/model/CurveGenerateManager.h"
@@ -61,13 +62,17 @@ class FileReader {
     m_Pos += n;
     return true;
   }
-  // `count` lists of (int key, int P, P items of itemSize bytes); the total of P, or 0 on failure.
-  int64_t Lists(int32_t count, const char* key, int itemSize) {
+  // `count` lists of (int key, int P, P items of itemSize bytes, each led by a map index); the
+  // total of P, or 0 on failure. `outside` counts the items whose index is not in [0, size).
+  int64_t Lists(int32_t count, const char* key, int itemSize, int32_t size, int64_t& outside) {
     int64_t total = 0;
     for (int32_t i = 0; i < count && Ok(); ++i) {
       Skip(4, key);
       const int32_t p = Int("P");
       if (Count(p, itemSize, 0, "P")) {
+        const uint8_t* item = m_Data + m_Pos;
+        for (int32_t k = 0; k < p; ++k, item += itemSize)
+          outside += pf::BigEndian::ReadU32(item) >= static_cast<uint32_t>(size) ? 1 : 0;
         m_Pos += p * itemSize;
         total += p;
       }
@@ -181,6 +186,78 @@ void FillMountains(Cursor& b, int32_t mountains, int32_t size, Holder* holders,
 
 bool FitsBuffer(size_t size) { return size <= static_cast<size_t>(std::numeric_limits<int>::max()); }
 
+// The road table from a checked road file; cells outside the map are left out.
+RoadPathManager::Table BuildRoadTable(const std::vector<uint8_t>& bytes, int32_t size, int64_t points) {
+  Cursor r(bytes.data());
+  const int32_t count = r.Int();
+  RoadPathConfigData::Builder roads(static_cast<size_t>(count), static_cast<size_t>(points));
+  std::vector<RoadPathConfigData::Point> kept;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t roadId = r.Int();
+    const int32_t p = r.Int();
+    kept.clear();
+    for (int32_t k = 0; k < p; ++k) {
+      const int32_t cell = r.Int();
+      const float x = r.Float();
+      const float z = r.Float();
+      if (static_cast<uint32_t>(cell) < static_cast<uint32_t>(size)) kept.push_back({cell, x, z});
+    }
+    roads.Add(roadId, kept);
+  }
+  return roads.Finish();
+}
+
+// The mountain ranges from a checked range file: a repeated key extends its range, a repeated
+// cell keeps its first place.
+void FillRanges(const std::vector<uint8_t>& bytes, int32_t size, std::map<int, Ground::RangeNodes>& ranges) {
+  Cursor r(bytes.data());
+  int64_t repeated = 0;
+  const int32_t count = r.Int();
+  std::vector<int32_t> sorted;
+  std::array<uint64_t, 64> filter;
+  auto hint = ranges.end();
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t key = r.Int();
+    hint = ranges.try_emplace(hint, key);
+    Ground::RangeNodes& nodes = hint->second;
+    ++hint;  // keys mostly come in ascending order
+    const size_t before = nodes.size();
+    const int32_t points = r.Int();
+    nodes.reserve(before + static_cast<size_t>(points));
+    for (int32_t p = 0; p < points; ++p) {
+      const int32_t cell = r.Int();
+      const int32_t width8 = static_cast<int8_t>(r.Byte());
+      if (static_cast<uint32_t>(cell) < static_cast<uint32_t>(size)) nodes.emplace_back(cell, width8);
+    }
+    // The cells of a range are distinct; a repeated one keeps its first place. A 4096-bit
+    // filter clears the usual range of distinct cells; a clash is settled by sorting.
+    filter.fill(0);
+    bool clash = false;
+    for (const auto& node : nodes) {
+      const uint32_t bit = static_cast<uint32_t>(node.first) & 4095u;
+      clash |= (filter[bit >> 6] >> (bit & 63) & 1) != 0;
+      filter[bit >> 6] |= uint64_t{1} << (bit & 63);
+    }
+    if (!clash) continue;
+    sorted.clear();
+    for (const auto& node : nodes) sorted.push_back(node.first);
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) continue;
+    std::unordered_set<int32_t> seen;
+    Ground::RangeNodes kept;
+    for (const auto& node : nodes) {
+      if (seen.insert(node.first).second) {
+        kept.push_back(node);
+      } else {
+        ++repeated;
+      }
+    }
+    nodes = std::move(kept);
+  }
+  if (repeated > 0)
+    pf::Log::Warning(pf::Cat("Ground: ", Ground::kMountainFile, ": ", repeated, " repeated range cells skipped"));
+}
+
 // Header of the world file: W and D in range, and the records plus both counts present.
 bool CheckWorldHeader(FileReader& r, int32_t& width, int32_t& depth) {
   width = r.Int("W");
@@ -202,8 +279,8 @@ Ground::Ground()
 
 Ground::~Ground() = default;
 
-std::unique_ptr<Ground> Ground::Create(std::vector<uint8_t> mapdata, std::span<const uint8_t> roaddata,
-                                       std::span<const uint8_t> mountain, std::span<const uint8_t> cityborder) {
+std::unique_ptr<Ground> Ground::Create(std::vector<uint8_t> mapdata, std::vector<uint8_t> roaddata,
+                                       std::vector<uint8_t> mountain, std::vector<uint8_t> cityborder) {
   if (!FitsBuffer(mapdata.size()) || !FitsBuffer(roaddata.size()) || !FitsBuffer(mountain.size()) ||
       !FitsBuffer(cityborder.size())) {
     pf::Log::Error("Ground: a map data file is larger than a buffer can hold");
@@ -213,7 +290,7 @@ std::unique_ptr<Ground> Ground::Create(std::vector<uint8_t> mapdata, std::span<c
   // Pass 1: every count against the bytes that remain, before anything is allocated. The
   // totals found here size the tables of pass 2.
   int32_t width = 0, depth = 0;
-  int64_t roadPoints = 0, borderCells = 0, mountainsOutside = 0;
+  int64_t roadPoints = 0, mountainsOutside = 0, roadsOutside = 0, rangesOutside = 0, bordersOutside = 0;
   int32_t mountainCount = 0;
   {
     FileReader world(kWorldFile, mapdata);
@@ -232,13 +309,13 @@ std::unique_ptr<Ground> Ground::Create(std::vector<uint8_t> mapdata, std::span<c
     }
     FileReader roads(kRoadFile, roaddata);
     const int32_t r = roads.Int("R");
-    if (roads.Count(r, 8, 0, "R")) roadPoints = roads.Lists(r, "RoadID", 12);
+    if (roads.Count(r, 8, 0, "R")) roadPoints = roads.Lists(r, "RoadID", 12, width * depth, roadsOutside);
     FileReader ranges(kMountainFile, mountain);
     const int32_t n = ranges.Int("N");
-    if (ranges.Count(n, 8, 0, "N")) ranges.Lists(n, "range key", 5);
+    if (ranges.Count(n, 8, 0, "N")) ranges.Lists(n, "range key", 5, width * depth, rangesOutside);
     FileReader borders(kBorderFile, cityborder);
     const int32_t c = borders.Int("N");
-    if (borders.Count(c, 8, 0, "N")) borderCells = borders.Lists(c, "city id", 4);
+    if (borders.Count(c, 8, 0, "N")) borders.Lists(c, "city id", 4, width * depth, bordersOutside);
     for (FileReader* f : {&world, &roads, &ranges, &borders}) {
       if (!f->Ok()) {
         pf::Log::Error(pf::Cat("Ground: map data file ", f->Error()));
@@ -254,8 +331,6 @@ std::unique_ptr<Ground> Ground::Create(std::vector<uint8_t> mapdata, std::span<c
   g->m_Depth = depth;
   g->m_CellCount = size;
   g->Tileds.resize((size + kPage - 1) / kPage);
-  g->_roadNodes.assign(size, 0);
-  g->citybordernodes.assign(size, 0);
   MAP_WIDTH = width;
   MAP_DEPTH = depth;
   MAP_SIZE = size;
@@ -290,112 +365,78 @@ std::unique_ptr<Ground> Ground::Create(std::vector<uint8_t> mapdata, std::span<c
   // Decoding reads the cell records in place; the tables after them stay in the buffer rather
   // than copying the records out.
   g->m_mapbuffer = ByteBuffer(std::move(mapdata));
-  {
-    Cursor r(roaddata.data());
-    SkipCount skipped(kRoadFile);
-    const int32_t count = r.Int();
-    RoadPathConfigData::Builder roads(static_cast<size_t>(count), static_cast<size_t>(roadPoints));
-    std::vector<RoadPathConfigData::Point> points;
-    for (int32_t i = 0; i < count; ++i) {
-      const int32_t roadId = r.Int();
-      const int32_t p = r.Int();
-      points.clear();
-      for (int32_t k = 0; k < p; ++k) {
-        const int32_t cell = r.Int();
-        const float x = r.Float();
-        const float z = r.Float();
-        if (!skipped.Inside(cell, size)) continue;
-        g->_roadNodes[cell] = 1;
-        points.push_back({cell, x, z});
-      }
-      roads.Add(roadId, points);
-    }
-    RoadPathManager::Initialize(roads.Finish());
-    CurveGenerateManager::SetCurveData(5, 1.5f, 20.0f);
-  }
-  {
-    Cursor r(mountain.data());
-    SkipCount skipped(kMountainFile);
-    int64_t repeated = 0;
-    const int32_t count = r.Int();
-    std::vector<int32_t> sorted;
-    std::array<uint64_t, 64> filter;
-    auto hint = g->mountainrange.end();
-    for (int32_t i = 0; i < count; ++i) {
-      const int32_t key = r.Int();
-      hint = g->mountainrange.try_emplace(hint, key);
-      RangeNodes& nodes = hint->second;
-      ++hint;  // keys mostly come in ascending order
-      const size_t before = nodes.size();
-      const int32_t points = r.Int();
-      nodes.reserve(before + static_cast<size_t>(points));
-      for (int32_t p = 0; p < points; ++p) {
-        const int32_t cell = r.Int();
-        const int32_t width8 = static_cast<int8_t>(r.Byte());
-        if (skipped.Inside(cell, size)) nodes.emplace_back(cell, width8);
-      }
-      // The cells of a range are distinct; a repeated one keeps its first place. A 4096-bit
-      // filter clears the usual range of distinct cells; a clash is settled by sorting.
-      filter.fill(0);
-      bool clash = false;
-      for (const auto& node : nodes) {
-        const uint32_t bit = static_cast<uint32_t>(node.first) & 4095u;
-        clash |= (filter[bit >> 6] >> (bit & 63) & 1) != 0;
-        filter[bit >> 6] |= uint64_t{1} << (bit & 63);
-      }
-      if (!clash) continue;
-      sorted.clear();
-      for (const auto& node : nodes) sorted.push_back(node.first);
-      std::sort(sorted.begin(), sorted.end());
-      if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) continue;
-      std::unordered_set<int32_t> seen;
-      RangeNodes kept;
-      for (const auto& node : nodes) {
-        if (seen.insert(node.first).second) {
-          kept.push_back(node);
-        } else {
-          ++repeated;
-        }
-      }
-      nodes = std::move(kept);
-    }
-    if (repeated > 0) pf::Log::Warning(pf::Cat("Ground: ", kMountainFile, ": ", repeated, " repeated range cells skipped"));
-  }
-  {
-    Cursor r(cityborder.data());
-    SkipCount skipped(kBorderFile);
-    const int32_t count = r.Int();
-    g->m_Borders.reserve(static_cast<size_t>(count));
-    g->m_BorderCells.reserve(static_cast<size_t>(borderCells));
-    for (int32_t i = 0; i < count; ++i) {
-      const int32_t id = r.Int();
-      // While the ids ascend, each one is new and the id index waits for its first query.
-      uint32_t place = static_cast<uint32_t>(g->m_Borders.size());
-      if (g->m_BorderSlots.empty() && (g->m_Borders.empty() || id > g->m_Borders.back().id)) {
-        g->m_Borders.push_back({id, 0, 0});
-      } else {
-        if (g->m_BorderSlots.empty()) g->IndexBorders(static_cast<size_t>(count));
-        BorderSlot* slot = g->BorderSlotOf(id);
-        if (slot->place == kNoBorder) {
-          *slot = {id, place};
-          g->m_Borders.push_back({id, 0, 0});
-        }
-        place = slot->place;
-      }
-      // A later list of a city replaces its earlier one.
-      BorderList& list = g->m_Borders[place];
-      list.first = static_cast<uint32_t>(g->m_BorderCells.size());
-      const int32_t points = r.Int();
-      for (int32_t p = 0; p < points; ++p) {
-        const int32_t cell = r.Int();
-        if (!skipped.Inside(cell, size)) continue;
-        g->m_BorderCells.push_back(cell);
-        g->citybordernodes[cell] = 1;
-      }
-      list.count = static_cast<uint32_t>(g->m_BorderCells.size()) - list.first;
-    }
-  }
+  // The side files' tables are built on their first query, from the kept bytes; the cells
+  // they skip were counted by the first pass.
+  SkipCount(kRoadFile).Add(roadsOutside);
+  SkipCount(kMountainFile).Add(rangesOutside);
+  SkipCount(kBorderFile).Add(bordersOutside);
+  g->m_RoadBytes = std::make_shared<const std::vector<uint8_t>>(std::move(roaddata));
+  RoadPathManager::InitializeLater([bytes = g->m_RoadBytes, size, roadPoints](RoadPathManager::Table& table) {
+    table = BuildRoadTable(*bytes, size, roadPoints);
+  });
+  CurveGenerateManager::SetCurveData(5, 1.5f, 20.0f);
+  g->mountainrange.Defer([bytes = std::move(mountain), size](std::map<int, RangeNodes>& ranges) {
+    FillRanges(bytes, size, ranges);
+  });
+  g->m_BorderBytes = std::move(cityborder);
+  g->m_BordersPending = true;
   return g;
+}
+
+void Ground::BuildRoadNodes() const {
+  const std::shared_ptr<const std::vector<uint8_t>> bytes = std::move(m_RoadBytes);
+  m_RoadBytes.reset();
+  _roadNodes.assign(static_cast<size_t>(m_CellCount), 0);
+  Cursor r(bytes->data());
+  const int32_t count = r.Int();
+  for (int32_t i = 0; i < count; ++i) {
+    r.Int();  // road id
+    const int32_t p = r.Int();
+    for (int32_t k = 0; k < p; ++k) {
+      const int32_t cell = r.Int();
+      r.Int();  // x
+      r.Int();  // z
+      if (static_cast<uint32_t>(cell) < static_cast<uint32_t>(m_CellCount)) _roadNodes[cell] = 1;
+    }
+  }
+}
+
+void Ground::BuildBorders() const {
+  m_BordersPending = false;
+  const std::vector<uint8_t> bytes = std::move(m_BorderBytes);
+  m_BorderBytes = {};
+  citybordernodes.assign(static_cast<size_t>(m_CellCount), 0);
+  Cursor r(bytes.data());
+  const int32_t count = r.Int();
+  m_Borders.reserve(static_cast<size_t>(count));
+  m_BorderCells.reserve((bytes.size() - 4 - 8 * static_cast<size_t>(count)) / 4);
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t id = r.Int();
+    // While the ids ascend, each one is new and the id index waits for its first query.
+    uint32_t place = static_cast<uint32_t>(m_Borders.size());
+    if (m_BorderSlots.empty() && (m_Borders.empty() || id > m_Borders.back().id)) {
+      m_Borders.push_back({id, 0, 0});
+    } else {
+      if (m_BorderSlots.empty()) IndexBorders(static_cast<size_t>(count));
+      BorderSlot* slot = BorderSlotOf(id);
+      if (slot->place == kNoBorder) {
+        *slot = {id, place};
+        m_Borders.push_back({id, 0, 0});
+      }
+      place = slot->place;
+    }
+    // A later list of a city replaces its earlier one.
+    BorderList& list = m_Borders[place];
+    list.first = static_cast<uint32_t>(m_BorderCells.size());
+    const int32_t points = r.Int();
+    for (int32_t p = 0; p < points; ++p) {
+      const int32_t cell = r.Int();
+      if (static_cast<uint32_t>(cell) >= static_cast<uint32_t>(m_CellCount)) continue;
+      m_BorderCells.push_back(cell);
+      citybordernodes[cell] = 1;
+    }
+    list.count = static_cast<uint32_t>(m_BorderCells.size()) - list.first;
+  }
 }
 
 void Ground::BuildMountains() const {
@@ -421,6 +462,7 @@ void Ground::IndexBorders(size_t expected) const {
 }
 
 const Ground::BorderSlot* Ground::FindBorder(int32_t id) const {
+  EnsureBorders();
   if (m_BorderSlots.empty()) IndexBorders(0);
   const BorderSlot* slot = BorderSlotOf(id);
   return slot->place == kNoBorder ? nullptr : slot;
@@ -516,6 +558,7 @@ void Ground::Decode(int index, MapTileData& d) const {
   d.i32State = b.ReadUnsignedByte();
   d.i32Country = b.ReadShort();
   d.i32Region = b.ReadInt();
+  EnsureRoadNodes();
   d.i32RoadType = _roadNodes[index] ? 0 : -1;
   d.i32RoadAngle = 0;
   d.isCenter = true;
@@ -660,6 +703,7 @@ std::string Ground::GetTiledBuildingNameByPos(int x, int y) {
 // --- tables -----------------------------------------------------------------------------------
 
 std::vector<int> Ground::GetAllCityRange() const {
+  EnsureBorders();
   std::vector<int> ids;
   ids.reserve(m_Borders.size());
   for (const BorderList& list : m_Borders) ids.push_back(list.id);
@@ -804,6 +848,53 @@ std::vector<pf::Vec2> Ground::GetNeighbours(pf::Vec2 pos) const {
   return result;
 }
 
+std::vector<Tiled*> Ground::GetViewTileds() {
+  std::vector<Tiled*> cells;
+  CameraController* camera = CameraController::Instance();
+  const int row = RowLength();
+  if (!camera || row <= 0) return cells;
+  const pf::Vec3 bl = camera->ScreenToMapPoint(CameraController::ScreenBLeft);
+  const pf::Vec3 ul = camera->ScreenToMapPoint(CameraController::ScreenULeft);
+  const pf::Vec3 ur = camera->ScreenToMapPoint(CameraController::ScreenURight);
+  for (float v : {bl.z, ul.x, ur.x, ur.z})
+    if (!std::isfinite(v)) return cells;
+  const int64_t depth = IsFileMap() ? m_Depth : (static_cast<int64_t>(CellCount()) + row - 1) / row;
+  // Only the part of the rectangle inside the map: corners far off it cost nothing.
+  const int64_t x0 = std::max<int64_t>(static_cast<int64_t>(CeilCell(ul.x, CeilSize[0])) - 1, 0);
+  const int64_t x1 = std::min<int64_t>(static_cast<int64_t>(CeilCell(ur.x, CeilSize[0])) + 1, row - 1);
+  const int64_t y0 = std::max<int64_t>(static_cast<int64_t>(CeilCell(bl.z, CeilSize[1])) - 1, 0);
+  const int64_t y1 = std::min<int64_t>(static_cast<int64_t>(CeilCell(ur.z, CeilSize[1])) + 1, depth - 1);
+  for (int64_t x = x0; x <= x1; ++x) {
+    for (int64_t y = y0; y <= y1; ++y) {
+      if (Tiled* cell = GetTiledByPos(static_cast<int>(x), static_cast<int>(y))) cells.push_back(cell);
+    }
+  }
+  return cells;
+}
+
+// --- coordinates ------------------------------------------------------------------------------
+
+int Ground::CeilCell(float coordinate, float size) {
+  const double cell = std::ceil(static_cast<double>(coordinate / size));
+  if (std::isnan(cell)) return 0;
+  if (cell <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (cell >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(cell);
+}
+
+std::array<int, 3> Ground::Calc2to3(int x, int y) {
+  const int64_t b = y & 1;
+  const int64_t q = static_cast<int64_t>(x) - (static_cast<int64_t>(y) - b) / 2;
+  const int64_t s = -q - y;
+  return {static_cast<int>(q), y, static_cast<int>(s)};
+}
+
+std::array<int, 2> Ground::Calc3to2(int q, int r, int s) {
+  (void)s;
+  const int64_t b = r & 1;
+  return {static_cast<int>(static_cast<int64_t>(q) + (static_cast<int64_t>(r) - b) / 2), r};
+}
+
 // --- routes -----------------------------------------------------------------------------------
 
 std::vector<Ground::Pos> Ground::RouteCorners(const Pos& start, const Json& path) const {
@@ -872,8 +963,10 @@ std::vector<int> Ground::GetRouteNextTiledsPos(const Pos& curPos, const Json& pa
     } else {
       const int rows = std::abs(b[1] - a[1]);
       const int dir = b[1] > a[1] ? 1 : -1;
-      const int s = b[0] < a[0] ? -1 : 1;
+      // Leftward from an odd row includes the same column: its cells then lie half a cell to
+      // the left, so the column steps left with the counter.
       const bool leftward = (a[1] & 1) != 0 ? b[0] <= a[0] : b[0] < a[0];
+      const int s = leftward ? -1 : 1;
       int c = 0;
       for (int k = 1; k <= rows; ++k) {
         const int row = a[1] + k * dir;

@@ -6,7 +6,8 @@
 // Cells have offset coordinates [x, y] (odd rows shifted half a cell towards +X); the map
 // index is x + y * MAP_WIDTH. A file map comes from Create(four files), which checks every
 // count against the bytes before anything is allocated and yields null for a truncated or
-// inconsistent file; a scene map comes from Create(GroundData).
+// inconsistent file; a scene map comes from Create(GroundData). The tables of a file map are
+// built from the kept file bytes on their first query (the road table on its first use).
 #include <array>
 #include <cstdint>
 #include <map>
@@ -23,6 +24,7 @@
 #include "foundation/bytes/ByteBuffer.h"
 #include "foundation/records/MapTileData.h"
 #include "platform/core/Math.h"
+#include "worldmap/model/DeferredTable.h"
 
 namespace hm {
 
@@ -52,9 +54,10 @@ class Ground {
 
   // The file map from the bytes of the world, road, mountain-range and city-border files.
   // Null, with one error line naming the file and offset, when any file is truncated or
-  // inconsistent. The world file's bytes are kept (moved, not copied) for lazy decoding.
-  static std::unique_ptr<Ground> Create(std::vector<uint8_t> mapdata, std::span<const uint8_t> roaddata,
-                                        std::span<const uint8_t> mountain, std::span<const uint8_t> cityborder);
+  // inconsistent. The files' bytes are kept (moved, not copied) for lazy decoding; each side
+  // file's bytes go once its tables are built.
+  static std::unique_ptr<Ground> Create(std::vector<uint8_t> mapdata, std::vector<uint8_t> roaddata,
+                                        std::vector<uint8_t> mountain, std::vector<uint8_t> cityborder);
   // The scene map. Null for a null source.
   static std::unique_ptr<Ground> Create(GroundData* groundData);
 
@@ -101,8 +104,14 @@ class Ground {
 
   // --- tables -------------------------------------------------------------------------------
   bool IsMountainTile(int tileindex) const { return MountainHolder(tileindex) != 0; }
-  bool IsPathVaild(int gridindex) const { return Bit(_roadNodes, gridindex, false); }
-  bool IsCityBorder(int i32inder) const { return Bit(citybordernodes, i32inder, false); }
+  bool IsPathVaild(int gridindex) const {
+    EnsureRoadNodes();
+    return Bit(_roadNodes, gridindex, false);
+  }
+  bool IsCityBorder(int i32inder) const {
+    EnsureBorders();
+    return Bit(citybordernodes, i32inder, false);
+  }
   std::vector<int> GetAllCityRange() const;
   std::vector<int> RegionBorder(int cityconfigid) const;
   const std::vector<int>& RegionArea(int cityconfigid);
@@ -114,7 +123,7 @@ class Ground {
   // A mountain cell's {mountain configuration id, map index of that mountain's centre}.
   std::optional<std::array<int, 2>> mountaindic(int index) const;
   // Range key -> nodes in curve order (distinct cells).
-  std::map<int, RangeNodes> mountainrange;
+  DeferredTable<std::map<int, RangeNodes>> mountainrange;
   std::unordered_map<int, int> mountainCach;
 
   // --- distances, angles, areas ---------------------------------------------------------------
@@ -132,6 +141,21 @@ class Ground {
   std::vector<int> GetAroundAngle(Tiled* tiled);
   // Neighbours of a scene-map cell; empty for the file map.
   std::vector<pf::Vec2> GetNeighbours(pf::Vec2 pos) const;
+  // The cells of the rectangle of offset coordinates under the camera's view, column by column
+  // (columns ceil(upper-left x / CeilSize[0]) - 1 .. ceil(upper-right x / CeilSize[0]) + 1, rows
+  // ceil(bottom-left z / CeilSize[1]) - 1 .. ceil(upper-right z / CeilSize[1]) + 1), walking only
+  // the part inside the map.
+  std::vector<Tiled*> GetViewTileds();
+
+  // --- coordinates ----------------------------------------------------------------------------
+  // ceil(coordinate / size): the column or row of a world coordinate, saturated to the int range
+  // (0 for NaN).
+  static int CeilCell(float coordinate, float size);
+  // Cube coordinates (q, r, s) of the offset cell (x, y), odd rows shifted: q = x - (y - b) / 2
+  // with b the lowest bit of y, r = y, s = -q - r.
+  static std::array<int, 3> Calc2to3(int x, int y);
+  // The offset cell of cube coordinates; s is ignored.
+  static std::array<int, 2> Calc3to2(int q, int r, int s);
 
   // --- routes -------------------------------------------------------------------------------
   // path is the route's "path" JSON: corners [x, y]. A corner that is not two integers, lies
@@ -193,16 +217,29 @@ class Ground {
     return m_MountainOfWide.empty() ? Bit(m_MountainOf, index, 0) : Bit(m_MountainOfWide, index, 0);
   }
   mutable std::vector<std::array<int, 2>> m_Mountains;  // {configuration id, centre}
-  std::vector<uint8_t> _roadNodes;  // bytes, not bits: neighbouring cells are set one after another
-  std::vector<uint8_t> citybordernodes;
+  // Per map index 1 on a road, from the road file's bytes on the first query or decode.
+  mutable std::vector<uint8_t> _roadNodes;  // bytes, not bits: neighbouring cells are set one after another
+  mutable std::shared_ptr<const std::vector<uint8_t>> m_RoadBytes;  // shared with the pending road table
+  void EnsureRoadNodes() const {
+    if (m_RoadBytes) BuildRoadNodes();
+  }
+  void BuildRoadNodes() const;
+  // The city borders, from the border file's bytes on the first border query.
+  mutable std::vector<uint8_t> citybordernodes;
+  mutable std::vector<uint8_t> m_BorderBytes;
+  mutable bool m_BordersPending = false;
+  void EnsureBorders() const {
+    if (m_BordersPending) BuildBorders();
+  }
+  void BuildBorders() const;
   // City borders: per city (file order of first sight) its latest list, a range of m_BorderCells.
   struct BorderList {
     int32_t id;
     uint32_t first;
     uint32_t count;
   };
-  std::vector<BorderList> m_Borders;
-  std::vector<int32_t> m_BorderCells;
+  mutable std::vector<BorderList> m_Borders;
+  mutable std::vector<int32_t> m_BorderCells;
   // City id -> place in m_Borders: open addressing over a power-of-two table, built when the
   // ids stop ascending while loading, or on the first query.
   struct BorderSlot {

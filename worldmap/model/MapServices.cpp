@@ -1,6 +1,9 @@
 #include "worldmap/model/MapServices.h"
 
 #include <utility>
+#include <vector>
+
+#include "platform/core/HookTables.h"
 
 namespace hm {
 
@@ -10,6 +13,15 @@ MapServices::Hooks& Slot() {
   static MapServices::Hooks hooks;
   return hooks;
 }
+
+[[maybe_unused]] const bool kListed = pf::HookTables::Add("MapServices", [] {
+  const MapServices::Hooks& h = Slot();
+  return std::vector<pf::HookTables::Entry>{
+      {"GetTiles", static_cast<bool>(h.GetTiles)},
+      {"Geti32Ground", static_cast<bool>(h.Geti32Ground)},
+      {"GetTiledByPos", static_cast<bool>(h.GetTiledByPos)},
+  };
+});
 
 }  // namespace
 

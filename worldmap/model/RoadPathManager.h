@@ -1,10 +1,12 @@
 #pragma once
-// The road table: the roads of the last loaded map, in file order.
+// The road table: the roads of the last loaded map, in file order. A map load may hand over
+// the table as a fill that runs on its first use.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "worldmap/model/DeferredTable.h"
 #include "worldmap/model/RoadPathConfigData.h"
 
 namespace hm {
@@ -13,9 +15,12 @@ using RoadPathPtr = std::shared_ptr<const RoadPathConfigData>;
 
 class RoadPathManager {
  public:
-  static inline std::vector<RoadPathPtr> mRoadPaths;
+  using Table = std::vector<RoadPathPtr>;
+  static inline DeferredTable<Table> mRoadPaths;
 
-  static void Initialize(std::vector<RoadPathPtr> roads) { mRoadPaths = std::move(roads); }
+  static void Initialize(Table roads) { mRoadPaths = std::move(roads); }
+  // Replaces the table by what `fill` makes on the table's first use.
+  static void InitializeLater(DeferredTable<Table>::Fill fill) { mRoadPaths.Defer(std::move(fill)); }
   // RoadID -> road, for every road holding at least one of the cells; a road is entered once,
   // on the first cell that finds it.
   static std::map<int32_t, RoadPathPtr> TryGetRoadPath(const std::vector<int32_t>& nGridIndexList);

@@ -19,6 +19,8 @@
 #include "foundation/config/TilesConfig.h"
 #include "foundation/definition/GameDef.h"
 #include "foundation/entry/GameEntry.h"
+#include "foundation/resource/QueuedResourceComponent.h"
+#include "platform/assets/Addressables.h"
 #include "platform/assets/ContentStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
@@ -143,6 +145,23 @@ class GameConfigTest : public ::testing::Test {
     cfg = n->AddComponent<GameConfigComponent>();
     return cfg;
   }
+  // The tables as the client has them (OnlineDB off): beside GameEntry and the resource
+  // service over `assets`, with their default text-asset loader.
+  GameConfigComponent* MakeServed(pf::Addressables& assets) {
+    pf::Node* n = pf::Node::Create("Services");
+    n->SetActive(false);
+    n->AddComponent<GameEntry>();
+    n->AddComponent<pf::BaseComponent>()->ApplySetting("OnlineDB", "false");
+    n->AddComponent<QueuedResourceComponent>()->SetAddressables(&assets);
+    cfg = n->AddComponent<GameConfigComponent>();
+    const pf::LogLevel level = pf::Log::ConsoleLevel();
+    pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
+    n->SetActive(true);
+    Frames(1);
+    pf::Log::SetConsoleLevel(level);
+    log.errors.clear();  // the partial GameEntry start
+    return cfg;
+  }
   // Steps frames until the condition holds, with a wall-clock limit (network answers).
   bool StepUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5000ms) {
     return pf::StepUntil([this] { world.Step(0.02f); }, condition, pf::StepLimit::Time(limit));
@@ -156,9 +175,10 @@ class GameConfigTest : public ::testing::Test {
   LogCapture log;
 };
 
-TEST_F(GameConfigTest, SampleTablesLoadLocallyThroughTheContentStore) {
+TEST_F(GameConfigTest, SampleTablesLoadLocallyThroughTheResourceService) {
   pf::ContentStore::Shared().SetRoots({std::filesystem::path("content")});
-  Make(false);
+  pf::Addressables assets(pf::ContentStore::Shared());
+  MakeServed(assets);
   EXPECT_FALSE(cfg->IsInit());
   cfg->LoadConfigs();
   EXPECT_FALSE(cfg->IsInit());
@@ -198,9 +218,42 @@ TEST_F(GameConfigTest, SampleTablesLoadLocallyThroughTheContentStore) {
   EXPECT_EQ(cfg->GetBuffConfig("5", "7", realKey), nullptr);
   EXPECT_FALSE(realKey.has_value());
   EXPECT_EQ(cfg->CurrentLanguage(), "en_US");
+  ASSERT_TRUE(StepUntil([&] { return cfg->MapDataConfigAsset != nullptr; }, 2000ms));
+  EXPECT_EQ(cfg->MapDataConfigAsset->StopConfig.at(2), (std::vector<float>{0.5f, 0, 180}));
 
-  GameEntry::InitCustomComponents();
   EXPECT_EQ(GameEntry::GameCfg(), cfg);
+}
+
+// A catalog that serves a table and the map data asset from a bundle: the loads see the
+// bundle, not the shipped copies.
+TEST_F(GameConfigTest, LocalTablesAndTheMapDataAssetSeeCatalogBundles) {
+  pf::ContentStore store;
+  for (const auto& [table, view] : kViews) store.RegisterMemory(LocalName(view), ReadSample(view));
+  const std::string mapData = std::string(GameConfigComponent::MapDataAssetName);
+  store.RegisterMemory(mapData, R"({"StopConfig":[{"key":1,"value":[1]}]})");
+  const ConfigJson bundle = {
+      {"assets",
+       {{LocalName("tiles"), R"({"rows":[{"key":777,"value":{"id":777,"type":777}}]})"},
+        {mapData, R"({"StopConfig":[{"key":2,"value":[0.5,0,180]}]})"}}}};
+  store.RegisterMemory("bundles/cfg.bundle", bundle.dump());
+  const ConfigJson catalog = {{"id", "cfg"},
+                              {"version", "1"},
+                              {"bundles", {{{"name", "cfg"}, {"location", "bundles/cfg.bundle"}}}},
+                              {"entries", {{{"key", LocalName("tiles")}, {"bundle", "cfg"}}, {{"key", mapData}, {"bundle", "cfg"}}}}};
+  store.RegisterMemory("catalog_cfg.json", catalog.dump());
+  pf::Addressables assets(store);
+  ASSERT_TRUE(assets.LoadContentCatalogAsync("catalog_cfg.json").WaitForCompletion().Succeeded());
+
+  MakeServed(assets);
+  cfg->LoadConfigs();
+  ASSERT_TRUE(StepUntil([&] { return cfg->IsInit() && cfg->MapDataConfigAsset != nullptr; }, 2000ms))
+      << (log.errors.empty() ? "" : log.errors[0]);
+  ASSERT_NE(cfg->GetConfig<TilesConfig>(777, "tiles"), nullptr);
+  EXPECT_EQ(cfg->GetConfig<TilesConfig>(101, "tiles"), nullptr);
+  EXPECT_NE(cfg->GetConfig<TeamConfig>(3001, "teams"), nullptr) << "the other tables are the shipped ones";
+  EXPECT_EQ(cfg->MapDataConfigAsset->StopConfig.count(2), 1u);
+  EXPECT_EQ(cfg->MapDataConfigAsset->StopConfig.count(1), 0u);
+  EXPECT_TRUE(log.errors.empty()) << log.errors[0];
 }
 
 TEST_F(GameConfigTest, RowVariantsKeysDuplicatesAndBadRows) {
@@ -580,3 +633,65 @@ TEST_F(GameConfigOnlineTest, UnInitWithRequestsInFlight) {
 
 }  // namespace
 }  // namespace hm
+
+namespace hm::test {
+namespace {
+
+// Texts the table parser must read as the tree parser did: a byte order mark, text that is not
+// UTF-8, integers beyond 64 bits (floats to the tree), a NUL byte (the end of the text) and
+// repeated members (the last counts).
+TEST_F(GameConfigTest, TableTextsReadAsTheTreeParserReadThem) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    const char* name;
+    std::string row;       // the value of row 12 of "teams"
+    bool tableLoads;
+    const char* teamName;  // of row 12; null: the row is refused
+    int32_t level;
+    const char* logged;    // a line that must be logged, or null
+  } cases[] = {
+      {"byte order mark", R"({"id":12,"name":"bom","level":2})", true, "bom", 2, nullptr},
+      {"invalid UTF-8 in a text", "{\"id\":12,\"name\":\"\xff\"}", false, nullptr, 0, " is not JSON"},
+      {"integer beyond 64 bits in a field", R"({"id":12,"level":123456789012345678901234567890})", true, nullptr, 0,
+       "teams12 ERROR!!! Parse config error:member \"level\": expected an integer, got number"},
+      {"integer beyond 64 bits elsewhere", R"({"id":12,"name":"big","power":-99999999999999999999,"x":1})", true, "big",
+       0, nullptr},
+      {"number beyond a double", R"({"id":12,"level":1E400})", false, nullptr, 0, " is not JSON"},
+      {"text after a NUL byte", R"({"id":12,"name":"nul","level":4})", true, "nul", 4, nullptr},
+      {"repeated member", R"({"id":12,"name":"first","level":1,"name":"last"})", true, "last", 1, nullptr},
+      {"repeated member, first one bad", R"({"id":12,"level":"x","name":"n","level":3})", true, "n", 3, nullptr},
+      {"repeated member, last one bad", R"({"id":12,"level":3,"name":"n","level":"x"})", true, nullptr, 0,
+       "teams12 ERROR!!! Parse config error:member \"level\": expected an integer, got string"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeAssets assets;
+    assets.AddSamples();
+    const std::string text = R"({"rows":[{"key":"12","value":)" + c.row + "}]}";
+    std::string& stored = assets.texts[LocalName("teams")];
+    stored = std::string(c.name) == "byte order mark" ? bom + text : text;
+    if (std::string(c.name) == "text after a NUL byte") stored += std::string("\0{", 2);
+    LogCapture rowLog;
+    Make(false)->SetTextAssetLoader(assets.Loader());
+    cfg->LoadConfigs();
+    ASSERT_TRUE(StepUntil([&] { return !cfg->IsPending("teams"); }, 2000ms));
+    EXPECT_EQ(cfg->LoadFailed(), !c.tableLoads);
+    const TeamConfig* row = cfg->GetConfig<TeamConfig>(12, "teams");
+    if (c.teamName == nullptr) {
+      EXPECT_EQ(row, nullptr);
+    } else {
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->name, c.teamName);
+      EXPECT_EQ(row->level, c.level);
+    }
+    if (c.logged != nullptr) {
+      bool found = false;
+      for (const std::string& line : rowLog.errors) found |= line.find(c.logged) != std::string::npos;
+      EXPECT_TRUE(found) << c.logged;
+    }
+    cfg->UnInit();
+  }
+}
+
+}  // namespace
+}  // namespace hm::test

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "foundation/entity/EntityExtension.h"
 #include "foundation/entity/FlagData.h"
 #include "foundation/entity/HeroConfigSource.h"
+#include "platform/core/HookTables.h"
 #include "foundation/entity/HeroData.h"
 #include "foundation/entity/IconData.h"
 #include "foundation/entity/MonsterData.h"
@@ -209,6 +211,20 @@ TEST_F(RecordsTest, ModelPathIsLookedUpUntilTheLeadersRowIsFound) {
   TrialTroopData trialData(3, {}, trial);
   EXPECT_EQ(trialData.GetModelPath(), "Assets/Heroes/H42.prefab");
   HeroConfigSource::Set(nullptr);
+}
+
+// The troop registry installs the hero lookup; until then the start-up check does not ask for it.
+TEST_F(RecordsTest, HeroLookupIsListedAsFilledByTheTroopRegistry) {
+  HeroConfigSource::Set(nullptr);
+  std::vector<pf::HookTables::Hook> listed;
+  for (const pf::HookTables::Hook& h : pf::HookTables::List()) {
+    if (h.name == "HeroConfigSource.Lookup") listed.push_back(h);
+  }
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_FALSE(listed[0].set);
+  EXPECT_EQ(listed[0].filledLater, "Troops on the map and the troop registry");
+  const std::vector<std::string> unfilled = pf::HookTables::Unfilled();
+  EXPECT_EQ(std::find(unfilled.begin(), unfilled.end(), "HeroConfigSource.Lookup"), unfilled.end());
 }
 
 TEST_F(RecordsTest, DeployNumberShowsOnlyWhenDeployAndCurrentCellAreThatCell) {

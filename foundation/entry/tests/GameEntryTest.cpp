@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/entry/GameEntry.h"
+#include "foundation/resource/QueuedResourceComponent.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/World.h"
@@ -20,7 +21,6 @@
 #include "platform/framework/LocalizationComponent.h"
 #include "platform/framework/ObjectPoolComponent.h"
 #include "platform/framework/ProcedureComponent.h"
-#include "platform/framework/ResourceComponent.h"
 #include "platform/framework/SceneComponent.h"
 #include "platform/framework/ServiceRegistry.h"
 #include "platform/framework/SettingComponent.h"
@@ -62,6 +62,7 @@ struct LogCapture {
 struct StartScene {
   pf::World world;
   pf::Node* services;
+  pf::Node* entry;
   Placeholder network, webRequest, timer, timeComp;
   pf::NetworkComponent* networkAs = nullptr;
 
@@ -85,7 +86,7 @@ struct StartScene {
     auto* procedure = services->AddComponent<pf::ProcedureComponent>();
     procedure->AddProcedure(std::make_unique<Procedure>());
     procedure->SetEntranceProcedure<Procedure>();
-    services->AddComponent<pf::ResourceComponent>();
+    services->AddComponent<QueuedResourceComponent>();
     services->AddComponent<pf::SceneComponent>();
     services->AddComponent<pf::SettingComponent>()->SetFile(std::filesystem::temp_directory_path() /
                                                             "hm_entry_settings.json");
@@ -94,7 +95,8 @@ struct StartScene {
     RegisterPlaceholder<pf::WebRequestComponent>(webRequest);
     RegisterPlaceholder<TimerComponent>(timer);
     RegisterPlaceholder<TimeComponent>(timeComp);
-    pf::Node::Create("GameEntry")->AddComponent<GameEntry>();
+    entry = pf::Node::Create("GameEntry");
+    entry->AddComponent<GameEntry>();
   }
   ~StartScene() {
     for (Placeholder* p : {&network, &webRequest, &timer, &timeComp}) pf::ServiceRegistry::Unregister(p);
@@ -138,7 +140,7 @@ TEST(GameEntryTest, StartLooksEveryServiceUp) {
       {GameEntry::Network(), scene.networkAs},
       {GameEntry::ObjectPool(), n->GetComponent<pf::ObjectPoolComponent>()},
       {GameEntry::Procedure(), n->GetComponent<pf::ProcedureComponent>()},
-      {GameEntry::Resource(), n->GetComponent<pf::ResourceComponent>()},
+      {GameEntry::Resource(), n->GetComponent<QueuedResourceComponent>()},
       {GameEntry::Scene(), n->GetComponent<pf::SceneComponent>()},
       {GameEntry::Setting(), n->GetComponent<pf::SettingComponent>()},
       {GameEntry::Sound(), n->GetComponent<pf::SoundComponent>()},
@@ -169,6 +171,59 @@ TEST(GameEntryTest, MissingFrameworkServiceFailsStartUp) {
     EXPECT_TRUE(log.Has("[GameEntry.Start] Start-up failed: a framework service is missing."));
   }
   EXPECT_EQ(GameEntry::UI(), nullptr);  // emptied with its world
+}
+
+// What a component read from the slots while it was destroyed.
+struct SlotsSeen {
+  pf::EventComponent* event = nullptr;
+  QueuedResourceComponent* resource = nullptr;
+  bool destroyed = false;
+};
+
+struct SlotReader : pf::Component {
+  static inline SlotsSeen* seen = nullptr;
+  void OnDestroy() override {
+    seen->event = GameEntry::Event();
+    seen->resource = GameEntry::Resource();
+    seen->destroyed = true;
+  }
+};
+
+TEST(GameEntryTest, SlotsOutliveTheEntryAndEndWithTheirServices) {
+  LogCapture log;
+  SlotsSeen seen;
+  SlotReader::seen = &seen;
+  {
+    StartScene scene;
+    scene.world.Step(0.1f);
+    auto* events = scene.services->GetComponent<pf::EventComponent>();
+    auto* resource = scene.services->GetComponent<QueuedResourceComponent>();
+    ASSERT_EQ(GameEntry::Event(), events);
+
+    // The entry goes first: every slot stays.
+    pf::DestroyImmediate(scene.entry);
+    EXPECT_EQ(GameEntry::Event(), events);
+    EXPECT_EQ(GameEntry::Resource(), resource);
+    EXPECT_TRUE(GameEntry::IsReady());
+
+    // A service destroyed after it still reaches the others.
+    pf::Node* later = pf::Node::Create("Later");
+    later->AddComponent<SlotReader>();
+    pf::DestroyImmediate(later);
+    ASSERT_TRUE(seen.destroyed);
+    EXPECT_EQ(seen.event, events);
+    EXPECT_EQ(seen.resource, resource);
+
+    // A destroyed service empties its own slot only.
+    pf::DestroyImmediate(events);
+    EXPECT_EQ(GameEntry::Event(), nullptr);
+    EXPECT_EQ(GameEntry::Resource(), resource);
+    EXPECT_FALSE(GameEntry::IsReady());
+  }
+  // No slot outlives the services of its world.
+  EXPECT_EQ(GameEntry::Resource(), nullptr);
+  EXPECT_EQ(GameEntry::UI(), nullptr);
+  EXPECT_EQ(GameEntry::Timer(), nullptr);
 }
 
 }  // namespace

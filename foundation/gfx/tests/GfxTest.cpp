@@ -11,13 +11,17 @@
 #include "foundation/gfx/GfxComponent.h"
 #include "foundation/gfx/QualityComponent.h"
 #include "foundation/gfx/RD_Gfx.h"
-#include "foundation/gfx/UIParticle.h"
 #include "foundation/time/TimeComponent.h"
+#include "platform/assets/ContentStore.h"
+#include "platform/assets/PrefabLoader.h"
 #include "platform/canvas/Canvas.h"
+#include "platform/canvas/CanvasTypes.h"
+#include "platform/canvas/UIParticle.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/framework/AssetLoader.h"
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/EventComponent.h"
@@ -46,7 +50,7 @@ class HeldLoader : public pf::AssetLoader {
       auto* gfx = n->AddComponent<RD_Gfx>();
       if (p.asset.find("Life2") != std::string::npos) gfx->m_fLifeTime = 2;
     }
-    if (p.asset.find("UI") != std::string::npos) n->AddComponent<UIParticle>();
+    if (p.asset.find("UI") != std::string::npos) n->AddComponent<pf::UIParticle>();
     p.done(n, {});
     return n;
   }
@@ -111,7 +115,7 @@ TEST_F(GfxTest, LoadedEffectIsPlacedUnderItsParentAndStarted) {
   EXPECT_EQ(instance->parent(), parent);
   EXPECT_EQ(instance->transform()->localPosition(), pf::Vec3(1, 2, 3));
   EXPECT_EQ(instance->transform()->localScale(), pf::Vec3(2, 2, 2));
-  EXPECT_EQ(instance->GetComponent<UIParticle>(), nullptr);
+  EXPECT_EQ(instance->GetComponent<pf::UIParticle>(), nullptr);
 }
 
 TEST_F(GfxTest, UnregisterWhileLoadingNeverCallsBack) {
@@ -132,7 +136,7 @@ TEST_F(GfxTest, ShortDelayLoadsAtOnceAndLongDelayWaitsForItsTime) {
   ASSERT_EQ(loader->pending.size(), 1u);
   pf::Node* instance = loader->Answer();
   EXPECT_EQ(instance->transform()->localPosition(), pf::Vec3(0, 1, 0));
-  ASSERT_NE(instance->GetComponent<UIParticle>(), nullptr);
+  ASSERT_NE(instance->GetComponent<pf::UIParticle>(), nullptr);
   EXPECT_NE(gfx->FindGfxData(now), nullptr);
 
   Frame();
@@ -260,6 +264,60 @@ TEST_F(GfxTest, UnregisterAllReleasesLiveEffectsAndMarksLoadingOnes) {
   EXPECT_EQ(instance.Get(), nullptr);
   loader->Answer();
   EXPECT_FALSE(gfx->IsRegistered(loading));
+}
+
+TEST_F(GfxTest, UseUIParticleKeepsOneCanvasParticleComponentWithTheSystemsBelowTheEffect) {
+  pf::Node* fx = pf::Node::Create("Fx");
+  auto* effect = fx->AddComponent<RD_Gfx>();
+  pf::Node::Create("Sparks", fx)->AddComponent<pf::ParticleSystem>();
+  pf::Node* trail = pf::Node::Create("Trail", pf::Node::Create("Layer", fx));
+  trail->AddComponent<pf::ParticleSystem>();
+  trail->SetActive(false);  // inactive systems are rendered once shown, so they are listed too
+
+  effect->UseUIParticle({2, 2, 2});
+  effect->UseUIParticle({2, 2, 2});
+  ASSERT_EQ(fx->GetComponents<pf::UIParticle>().size(), 1u);
+  auto* particle = fx->GetComponent<pf::UIParticle>();
+  EXPECT_EQ(particle->scale, pf::Vec3(2, 2, 2));
+  EXPECT_EQ(particle->particles().size(), 2u);
+
+  pf::Node::Create("Late", fx)->AddComponent<pf::ParticleSystem>();
+  effect->UseUIParticle({3, 3, 3});
+  EXPECT_EQ(particle->scale, pf::Vec3(3, 3, 3));
+  EXPECT_EQ(particle->particles().size(), 3u) << "each use refreshes the list";
+}
+
+TEST_F(GfxTest, EffectAskedToRenderInACanvasGetsTheComponentAtItsScale) {
+  const int id = gfx->RegisterGfx("Assets/Fx/A.prefab", nullptr, {}, {2, 2, 2}, true, nullptr);
+  pf::Node* instance = loader->Answer();
+  ASSERT_NE(gfx->FindGfxData(id), nullptr);
+  auto* particle = instance->GetComponent<pf::UIParticle>();
+  ASSERT_NE(particle, nullptr);
+  EXPECT_EQ(particle->scale, pf::Vec3(2, 2, 2));
+}
+
+TEST_F(GfxTest, EffectTemplatesLoadWithTheirCanvasParticleComponent) {
+  pf::CanvasTypes::Register();
+  RD_Gfx::RegisterType();
+  LogCapture log;
+  pf::ContentStore store;
+  store.SetRoots({"content"});
+  const std::vector<std::string> keys = store.List("Assets/Art/VFX");
+  ASSERT_FALSE(keys.empty());
+  for (const std::string& key : keys) EXPECT_NE(pf::PrefabLoader::Load(key, store), nullptr) << key;
+
+  auto prefab = pf::PrefabLoader::Parse(R"({"name": "FX_UI_star", "layer": "UI", "components": [
+      {"type": "RD_Gfx", "m_fLifeTime": 2}, {"type": "UIParticle", "scale": [2, 2, 2]}],
+    "children": [{"name": "Sparks", "components": [{"type": "ParticleSystem", "playOnAwake": false}]}]})",
+                                        "FX_UI_star.prefab");
+  ASSERT_NE(prefab, nullptr);
+  for (const std::string& line : log.lines) ADD_FAILURE() << line;
+  pf::Node* n = pf::Instantiate(*prefab);
+  ASSERT_NE(n->GetComponent<pf::UIParticle>(), nullptr);
+  EXPECT_EQ(n->GetComponent<pf::UIParticle>()->scale, pf::Vec3(2, 2, 2));
+  n->GetComponent<RD_Gfx>()->UseUIParticle({1, 1, 1});
+  EXPECT_EQ(n->GetComponents<pf::UIParticle>().size(), 1u);
+  EXPECT_EQ(n->GetComponent<pf::UIParticle>()->particles().size(), 1u);
 }
 
 TEST_F(GfxTest, GameEntryHoldsTheGameServicesOfThisFolder) {

@@ -8,6 +8,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
 #include "platform/framework/BaseComponent.h"
+#include "platform/framework/UIComponent.h"
 
 namespace hm {
 namespace {
@@ -397,6 +398,57 @@ TEST(QueuedResourceWorld, FillsTheBaseServiceLoaderSlotAndServesInstances) {
                                       [&](pf::Node*, const std::string& e) { missing = e; });
   for (int i = 0; i < 10 && missing == "none yet"; ++i) world.Step(world.clock().fixedDeltaTime());
   EXPECT_EQ(missing, "Can not load this asset from asset database.");
+  pf::MainThread::Clear();
+}
+
+// Plain asset loads of the UI service go through the queue: merged, cached, one answer each on
+// a later frame, also for names the queue refuses.
+TEST(QueuedResourceWorld, UIServiceAssetLoadsGoThroughTheQueue) {
+  pf::MainThread::Clear();
+  pf::MainThread::BindToCurrentThread();
+  pf::ContentStore store;
+  store.RegisterMemory("Assets/UI/Icon.txt", "icon");
+  pf::Addressables assets{store};
+  pf::World world;
+  pf::Node* services = pf::Node::Create("Services");
+  services->SetActive(false);
+  services->AddComponent<pf::BaseComponent>();
+  auto* ui = services->AddComponent<pf::UIComponent>();
+  auto* queue = services->AddComponent<QueuedResourceComponent>();
+  queue->SetAddressables(&assets);
+  services->SetActive(true);
+  Recorder rec;
+  struct Case {
+    const char* name;
+    bool ok;
+    LoadResourceStatus status;
+  };
+  const Case cases[] = {
+      {"Assets/UI/Icon.txt", true, LoadResourceStatus::Success},
+      {"Assets/UI/Icon.txt", true, LoadResourceStatus::Success},
+      {"Assets/UI/Missing.txt", false, LoadResourceStatus::AssetError},
+      {"UI/Icon.txt", false, LoadResourceStatus::NotExist},         // refused by name
+      {"", false, LoadResourceStatus::NotExist},                    // refused by name
+      {"Assets/UI/.txt", false, LoadResourceStatus::NotExist},      // no file name
+  };
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) ui->LoadAssetAsync(cases[i].name, rec.Callbacks(), i);
+  EXPECT_TRUE(rec.answers.empty());
+  for (int i = 0; i < 20; ++i) world.Step(world.clock().fixedDeltaTime());
+  ASSERT_EQ(rec.answers.size(), std::size(cases));
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(rec.CountFor(i), 1);
+    for (const Answer& a : rec.answers) {
+      if (std::any_cast<int>(a.userData) != i) continue;
+      EXPECT_EQ(a.name, cases[i].name);
+      EXPECT_EQ(a.ok, cases[i].ok);
+      EXPECT_EQ(a.status, cases[i].status);
+      if (a.ok) EXPECT_EQ(a.asset.Get(), queue->CachedAsset("Assets/UI/Icon.txt"));
+    }
+  }
+  // Both requests of the loaded name shared one load.
+  EXPECT_EQ(queue->Keyed().Count(KeyedAssetComponent::GetKey("Assets/UI/Icon.txt", pf::AssetType::Of<pf::Object>())),
+            1u);
   pf::MainThread::Clear();
 }
 

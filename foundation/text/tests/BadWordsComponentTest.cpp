@@ -5,10 +5,20 @@
 #include <sstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "foundation/entry/GameEntry.h"
+#include "foundation/resource/QueuedResourceComponent.h"
 #include "foundation/text/BadWordsComponent.h"
 #include "foundation/text/TextFold.h"
+#include "platform/assets/Addressables.h"
 #include "platform/assets/ContentStore.h"
 #include "platform/core/Codec.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+#include "platform/core/Node.h"
+#include "platform/core/World.h"
+#include "platform/framework/BaseComponent.h"
 
 namespace hm {
 namespace {
@@ -78,26 +88,75 @@ TEST(BadWordsComponent, StreamSkipsEmptyLinesAndLineEnds) {
   EXPECT_FALSE(filter.Match(" \r "));
 }
 
-TEST(BadWordsComponent, InitBadWordsFromAsset) {
+// The resource service over an in-memory store, reached through GameEntry as the client does.
+class ResourceWorld {
+ public:
+  ResourceWorld() {
+    pf::MainThread::BindToCurrentThread();
+    pf::MainThread::Clear();
+    pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);  // the partial GameEntry start is noisy
+    world.clock().UseSteppedSources();
+    pf::Node* services = pf::Node::Create("Services");
+    services->SetActive(false);
+    services->AddComponent<GameEntry>();
+    services->AddComponent<pf::BaseComponent>();
+    services->AddComponent<QueuedResourceComponent>()->SetAddressables(&assets);
+    services->SetActive(true);
+    world.Step(0.02f);
+  }
+  ~ResourceWorld() { pf::MainThread::Clear(); }
+  // A catalog that serves these assets from a packaged bundle instead of the shipped copies.
+  void Bundle(const nlohmann::json& assetsByKey) {
+    nlohmann::json entries = nlohmann::json::array();
+    for (auto it = assetsByKey.begin(); it != assetsByKey.end(); ++it) entries.push_back({{"key", it.key()}, {"bundle", "cfg"}});
+    store.RegisterMemory("bundles/cfg.bundle", nlohmann::json{{"assets", assetsByKey}}.dump());
+    store.RegisterMemory("catalog_cfg.json",
+                         nlohmann::json{{"id", "cfg"},
+                                        {"version", "1"},
+                                        {"bundles", {{{"name", "cfg"}, {"location", "bundles/cfg.bundle"}}}},
+                                        {"entries", entries}}
+                             .dump());
+    assets.LoadContentCatalogAsync("catalog_cfg.json").WaitForCompletion();
+  }
+  void Frames(int n) { world.Run(n, 0.02f); }
+
   pf::ContentStore store;
-  store.RegisterMemory(BadWordsComponent::txtPath, R"({"BadWordsConfig": ["bad", "", 3, "worse"]})");
+  pf::Addressables assets{store};
+  pf::World world;
+};
+
+TEST(BadWordsComponent, InitBadWordsLoadsTheAssetThroughTheResourceService) {
+  ResourceWorld resources;
+  resources.store.RegisterMemory(BadWordsComponent::txtPath, R"({"BadWordsConfig": ["bad", "", 3, "worse"]})");
   BadWordsComponent filter;
-  filter.InitBadWords(store);
-  filter.InitBadWords(store);  // loading again changes nothing
+  filter.InitBadWords();
+  EXPECT_FALSE(filter.Match("bad"));  // the answer comes on a later tick
+  filter.InitBadWords();              // loading again changes nothing
+  resources.Frames(5);
   EXPECT_EQ(filter.Replace("bad or worse"), "*** or *****");
+}
+
+TEST(BadWordsComponent, InitBadWordsSeesTheCatalogBundle) {
+  ResourceWorld resources;
+  resources.store.RegisterMemory(BadWordsComponent::txtPath, R"({"BadWordsConfig": ["shipped"]})");
+  resources.Bundle({{BadWordsComponent::txtPath, R"({"BadWordsConfig": ["bundled"]})"}});
+  BadWordsComponent filter;
+  filter.InitBadWords();
+  resources.Frames(5);
+  EXPECT_TRUE(filter.Match("a bundled word"));
+  EXPECT_FALSE(filter.Match("a shipped word"));
 }
 
 TEST(BadWordsComponent, FailedAssetAddsNoWords) {
   for (const char* text : {"not json", "[\"bad\"]", R"({"BadWordsConfig": "bad"})"}) {
-    pf::ContentStore store;
-    store.RegisterMemory(BadWordsComponent::txtPath, text);
     BadWordsComponent filter;
-    filter.InitBadWords(store);
+    filter.AddBadWords(text);
     EXPECT_FALSE(filter.Match("bad")) << text;
   }
-  pf::ContentStore empty;
+  ResourceWorld resources;  // no asset at txtPath
   BadWordsComponent filter;
-  filter.InitBadWords(empty);
+  filter.InitBadWords();
+  resources.Frames(5);
   EXPECT_FALSE(filter.Match("bad"));
 }
 

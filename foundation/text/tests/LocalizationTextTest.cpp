@@ -2,111 +2,122 @@
 
 #include <algorithm>
 #include <map>
-#include <vector>
+#include <memory>
+#include <string>
 
+#include "foundation/entry/GameEntry.h"
+#include "foundation/events/GameEvents.h"
 #include "foundation/text/LocalizationText.h"
+#include "platform/assets/PrefabLoader.h"
 #include "platform/assets/tests/TempDir.h"
+#include "platform/canvas/CanvasTypes.h"
+#include "platform/canvas/Text.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/World.h"
+#include "platform/framework/EventComponent.h"
 
 namespace hm {
 namespace {
 
-class FakeText : public LocalizationText::Widget {
- public:
-  explicit FakeText(std::string text) : text_(std::move(text)) {}
-  std::string GetText() const override { return text_; }
-  void SetText(const std::string& text) override {
-    text_ = text;
-    ++sets_;
+// A world whose GameEntry holds an event service (or none), and language texts served from a
+// map in place of the Lua localisation manager.
+class LocalizationTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);  // the partial GameEntry start is noisy
+    pf::CanvasTypes::Register();
+    LocalizationText::RegisterType();
+    LocalizationText::Set({[this](const std::string& key) { return texts.count(key) ? texts[key] : std::string(); }});
   }
-  std::string text_;
-  int sets_ = 0;
+  void TearDown() override { LocalizationText::Set({}); }
+
+  void Boot(bool withEvents) {
+    pf::Node* services = pf::Node::Create("Services");
+    services->SetActive(false);
+    services->AddComponent<GameEntry>();
+    if (withEvents) events = services->AddComponent<pf::EventComponent>();
+    services->SetActive(true);
+    world.Step(0.02f);
+  }
+
+  // A live copy of a UI asset: a canvas Text with a label of that key.
+  pf::Node* Label(const std::string& key, const std::string& authored = "authored") {
+    nlohmann::json doc = {{"name", "Title"},
+                          {"components",
+                           {{{"type", "Text"}, {"text", authored}}, {{"type", "LocalizationText"}, {"m_LanguageKey", key}}}}};
+    templ = pf::PrefabLoader::FromJson(doc, "test");
+    return templ ? pf::Instantiate(*templ) : nullptr;
+  }
+  void Fire(const char* type) { events->FireNow(nullptr, LocalizationEventArgs::Create(type, EventValues{})); }
+  size_t Handlers() const { return events->EventHandlerCount(LocalizationEventArgs::EventId); }
+
+  pf::World world;
+  pf::EventComponent* events = nullptr;
+  std::map<std::string, std::string> texts;
+  std::unique_ptr<pf::Node> templ;
 };
 
-// Stands in for the event service and the Lua localisation manager.
-class Services {
- public:
-  Services() {
-    LocalizationText::SetHost({
-        [this](LocalizationText& l) { labels_.push_back(&l); },
-        [this](LocalizationText& l) { labels_.erase(std::remove(labels_.begin(), labels_.end(), &l), labels_.end()); },
-        [this](const std::string& key) { return texts_.count(key) ? texts_[key] : std::string(); },
-    });
-  }
-  ~Services() { LocalizationText::SetHost({}); }
-  void Fire(const char* type) {
-    auto copy = labels_;
-    for (auto* l : copy) l->OnLocalizationEvent(type);
-  }
-  std::vector<LocalizationText*> labels_;
-  std::map<std::string, std::string> texts_;
-};
+TEST_F(LocalizationTextTest, AssetLabelFollowsTheLanguageEventsWhileEnabled) {
+  Boot(true);
+  texts["menu_title"] = "Map";
+  pf::Node* node = Label("menu_title");
+  ASSERT_NE(node, nullptr);
+  auto* label = node->GetComponent<LocalizationText>();
+  auto* text = node->GetComponent<pf::Text>();
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(label->LanguageKey(), "menu_title");  // the asset's key survives the copy
+  EXPECT_EQ(label->OriginalText(), "authored");
+  EXPECT_EQ(text->text(), "Map");
+  EXPECT_EQ(Handlers(), 1u);
 
-TEST(LocalizationText, FollowsLanguageEventsWhileEnabled) {
-  Services services;
-  FakeText widget("authored");
-  LocalizationText label;
-  label.Awake(&widget, "Title");
-  label.SetLanguageKey("menu_title");
-  EXPECT_EQ(widget.text_, "authored");  // setting the key does not refresh
+  texts["menu_title"] = "Carte";
+  Fire("EVT_OTHER");
+  EXPECT_EQ(text->text(), "Map");
+  Fire("EVT_SWITCH_LANGUAGE");
+  EXPECT_EQ(text->text(), "Carte");
+  texts["menu_title"] = "Karte";
+  Fire("EVT_LOAD_LANGUAGE_SUCCESS");
+  EXPECT_EQ(text->text(), "Karte");
 
-  label.OnEnable();  // language data not in yet
-  EXPECT_EQ(widget.text_, "");
-  label.OnEnable();  // already subscribed: still one handler
-  EXPECT_EQ(services.labels_.size(), 1u);
+  // Setting the key does not refresh; a disabled label hears nothing; enabling refreshes.
+  label->SetLanguageKey("other");
+  EXPECT_EQ(text->text(), "Karte");
+  label->SetEnabled(false);
+  EXPECT_EQ(Handlers(), 0u);
+  Fire("EVT_SWITCH_LANGUAGE");
+  EXPECT_EQ(text->text(), "Karte");
+  label->SetEnabled(true);
+  EXPECT_EQ(text->text(), "");  // a key without a text shows the empty text
+  EXPECT_EQ(Handlers(), 1u);
 
-  services.texts_["menu_title"] = "Map";
-  services.Fire("EVT_OTHER");
-  EXPECT_EQ(widget.text_, "");
-  services.Fire("EVT_LOAD_LANGUAGE_SUCCESS");
-  EXPECT_EQ(widget.text_, "Map");
-
-  label.OnDisable();
-  services.texts_["menu_title"] = "Carte";
-  services.Fire("EVT_SWITCH_LANGUAGE");
-  EXPECT_EQ(widget.text_, "Map");
-  label.OnEnable();
-  EXPECT_EQ(widget.text_, "Carte");
-  EXPECT_EQ(label.OriginalText(), "authored");
+  pf::DestroyImmediate(node);
+  EXPECT_EQ(Handlers(), 0u);  // a destroyed label leaves no handler behind
 }
 
-TEST(LocalizationText, EmptyKeyLogsOnEveryEnableAndKeepsText) {
-  Services services;
+TEST_F(LocalizationTextTest, EmptyKeyLogsOnEveryEnableAndKeepsTheText) {
+  Boot(true);
   pf::LogCapture log;
-  FakeText widget("authored");
-  LocalizationText label;
-  label.Awake(&widget, "Btn");
-  for (int i = 0; i < 2; ++i) {
-    label.OnEnable();
-    label.OnDisable();
-  }
-  EXPECT_EQ(widget.text_, "authored");
-  EXPECT_EQ(widget.sets_, 0);
+  pf::Node* node = Label("");
+  ASSERT_NE(node, nullptr);
+  auto* label = node->GetComponent<LocalizationText>();
+  label->SetEnabled(false);
+  label->SetEnabled(true);
+  EXPECT_EQ(node->GetComponent<pf::Text>()->text(), "authored");
   const auto lines = log.Lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                       "Language key is null or empty, can not get localization language text. node:Btn"),
+                       "Language key is null or empty, can not get localization language text. node:Title(Clone)"),
             2);
 }
 
-TEST(LocalizationText, WithoutEventServiceDoesNothing) {
-  LocalizationText::SetHost({});
-  FakeText widget("authored");
-  {
-    LocalizationText label;
-    label.Awake(&widget, "N");
-    label.SetLanguageKey("k");
-    label.OnEnable();
-    EXPECT_FALSE(label.Subscribed());
-    EXPECT_EQ(widget.text_, "authored");
-  }
-  Services services;
-  {
-    LocalizationText label;
-    label.Awake(&widget, "N");
-    label.SetLanguageKey("k");
-    label.OnEnable();
-    ASSERT_EQ(services.labels_.size(), 1u);
-  }
-  EXPECT_TRUE(services.labels_.empty());  // a destroyed label leaves no handler behind
+TEST_F(LocalizationTextTest, WithoutEventServiceDoesNothing) {
+  Boot(false);
+  texts["k"] = "text";
+  pf::Node* node = Label("k");
+  ASSERT_NE(node, nullptr);
+  EXPECT_FALSE(node->GetComponent<LocalizationText>()->Subscribed());
+  EXPECT_EQ(node->GetComponent<pf::Text>()->text(), "authored");
 }
 
 }  // namespace

@@ -79,6 +79,21 @@ TEST(UT_HelperTest, BadTextIsZeroWithOneWarning) {
   }
 }
 
+TEST(UT_HelperTest, TryParseTellsBadTextFromZeroQuietly) {
+  Warnings w;
+  EXPECT_EQ(UT_Helper::TryParseInt(" +3 "), 3);
+  EXPECT_EQ(UT_Helper::TryParseInt("0"), 0);
+  EXPECT_EQ(UT_Helper::TryParseFloat("-0.5"), -0.5f);
+  EXPECT_EQ(UT_Helper::TryParseFloat("0"), 0.0f);
+  for (const char* bad : {"", "abc", "1.5", "2147483648", "3 4"}) {
+    EXPECT_FALSE(UT_Helper::TryParseInt(bad)) << bad;
+  }
+  for (const char* bad : {"", "abc", "nan", "1e39", "1,5"}) {
+    EXPECT_FALSE(UT_Helper::TryParseFloat(bad)) << bad;
+  }
+  EXPECT_TRUE(w.lines.empty());
+}
+
 TEST(UT_HelperTest, ValidNames) {
   struct Case {
     std::optional<std::string_view> text;

@@ -135,7 +135,8 @@ std::string PngHeader(uint32_t width, uint32_t height) {
   for (uint32_t v : {width, height}) {
     for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>((v >> shift) & 0xFF));
   }
-  return b + std::string("\x08\x02\0\0\0", 5);
+  // Depth, colour type, compression, filter, interlace, then the chunk's CRC (not checked).
+  return b + std::string("\x08\x02\0\0\0", 5) + std::string(4, '\0');
 }
 
 TEST_F(LoadingTest, HideLoadsOnlyAPictureAsTheNextBackground) {
@@ -155,6 +156,7 @@ TEST_F(LoadingTest, HideLoadsOnlyAPictureAsTheNextBackground) {
     holder->SetActive(false);
     holder->AddComponent<QueuedResourceComponent>()->SetAddressables(&assets);
     holder->SetActive(true);
+    GameEntry::InitBuiltinComponents();  // the resource slot reads this service
     ASSERT_NE(Make(), nullptr);
     const std::string before = form->m_kLoadingTexture->textureName();
     form->Hide();

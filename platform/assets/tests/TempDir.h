@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/testkit/LogCapture.h"
 
 namespace pf {
 
@@ -36,32 +37,6 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
-};
-
-class LogCapture {
- public:
-  LogCapture() {
-    Log::AddListener(this, [this](const std::string& m, const std::string&, LogLevel) {
-      std::lock_guard lock(mutex_);
-      lines_.push_back(m);
-    });
-  }
-  ~LogCapture() { Log::RemoveListener(this); }
-  bool Contains(const std::string& part) const {
-    std::lock_guard lock(mutex_);
-    for (const auto& l : lines_) {
-      if (l.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-  std::vector<std::string> Lines() const {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
 };
 
 }  // namespace pf

@@ -115,5 +115,31 @@ TEST_F(EngineTypesTest, TexturesLoadThroughTheAssetSystemTypes) {
   EXPECT_EQ(tex->GetPixel32(1, 0).a, 255);
 }
 
+// Untyped loads (the resource queue's) give textures for texture keys, text for the others.
+TEST_F(EngineTypesTest, UntypedLoadsOfTextureKeysGiveTextures) {
+  const AssetType& any = AssetType::Of<Object>();
+  auto png = ContentStore::Shared().ReadText("Assets/GameMain/UI/Textures/Loading/BG_Loading1.png");
+  auto raw = ContentStore::Shared().ReadText("Assets/GameMain/Textures/Lines/RouteFull.ptex");
+  ASSERT_TRUE(png && raw);
+  struct Case {
+    const char* key;
+    std::string bytes;
+    bool texture;
+  };
+  const Case cases[] = {
+      {"Assets/UI/bg.png", *png, true},
+      {"Assets/Lines/route.ptex", *raw, true},
+      {"Assets/Data/notes.txt", *raw, false},
+      {"Assets/Data/png", *png, false},        // no extension
+      {"Assets/Data/bg.png.txt", *png, false},  // the last extension counts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::unique_ptr<Object> o = any.Load(c.key, c.bytes);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(dynamic_cast<Texture2D*>(o.get()) != nullptr, c.texture);
+  }
+}
+
 }  // namespace
 }  // namespace pf

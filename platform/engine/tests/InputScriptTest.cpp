@@ -41,6 +41,16 @@ TEST_F(InputScriptTest, MalformedScriptsAreRefused) {
       R"({"steps": [{"wait_until": "form_open", "timeout": -1}]})",
       R"({"steps": [{"wait": "soon"}]})",
       R"({"steps": [{"jump": 1}]})",
+      R"({"steps": [{"drag": [1, 2], "frames": 3}]})",
+      R"({"steps": [{"drag": [1], "to": [3, 4], "frames": 3}]})",
+      R"({"steps": [{"drag": [1, "2"], "to": [3, 4], "frames": 3}]})",
+      R"({"steps": [{"drag": [1, 2], "to": [3, 4], "frames": 0}]})",
+      R"({"steps": [{"drag": [1, 2], "to": [3, 4], "frames": 2.5}]})",
+      R"({"steps": [{"drag": [1, 2], "to": [3, 4]}]})",
+      R"({"steps": [{"pinch": [1, 2], "from": -5, "to": 300, "frames": 3}]})",
+      R"({"steps": [{"pinch": [1, 2], "from": 100, "frames": 3}]})",
+      R"({"steps": [{"pinch": 5, "from": 100, "to": 300, "frames": 3}]})",
+      R"({"steps": [{"pinch": [1, 2], "from": 100, "to": 300, "frames": 1000000000}]})",
   };
   for (const char* text : bad) {
     InputScript s;
@@ -98,6 +108,55 @@ TEST_F(InputScriptTest, WaitsForNamedConditionsThenClicksThroughTheLocator) {
   EXPECT_TRUE(sawBegan);
   EXPECT_TRUE(sawEnded);
   EXPECT_EQ(s.state(), InputScript::State::Done);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(InputScriptTest, DragsAndPinchesPlayFingersFrameByFrame) {
+  struct Frame {
+    std::vector<Touch> touches;
+  };
+  auto play = [&](const char* script) {
+    InputScript s;
+    EXPECT_TRUE(s.Parse(script, "test")) << script;
+    s.Start(world);
+    std::vector<Frame> frames;
+    for (int i = 0; i < 20 && s.state() == InputScript::State::Running; ++i) {
+      world.Step(0.1f);
+      frames.push_back({Input::touches()});
+    }
+    EXPECT_EQ(s.state(), InputScript::State::Done) << script;
+    return frames;
+  };
+
+  // Down at the first point, two moves, lifted at the last one.
+  auto drag = play(R"({"steps": [{"drag": [100, 200], "to": [140, 180], "frames": 2}]})");
+  const std::vector<std::pair<Vec2, TouchPhase>> dragged = {
+      {{100, 200}, TouchPhase::Began}, {{120, 190}, TouchPhase::Moved}, {{140, 180}, TouchPhase::Moved},
+      {{140, 180}, TouchPhase::Ended}};
+  std::vector<std::pair<Vec2, TouchPhase>> seen;
+  for (const Frame& f : drag)
+    if (!f.touches.empty()) seen.emplace_back(f.touches[0].position, f.touches[0].phase);
+  EXPECT_EQ(seen, dragged);
+  for (const Frame& f : drag) EXPECT_LE(f.touches.size(), 1u);
+
+  // Two fingers on the line through the centre, spread from 100 to 300 px.
+  auto pinch = play(R"({"steps": [{"pinch": [500, 400], "from": 100, "to": 300, "frames": 2}]})");
+  std::vector<float> spreads;
+  std::vector<TouchPhase> phases;
+  for (const Frame& f : pinch) {
+    if (f.touches.size() != 2) continue;
+    EXPECT_EQ(f.touches[0].fingerId, InputScript::kFingerId);
+    EXPECT_EQ(f.touches[1].fingerId, InputScript::kSecondFingerId);
+    EXPECT_EQ((f.touches[0].position + f.touches[1].position) * 0.5f, Vec2(500, 400));
+    EXPECT_EQ(f.touches[0].position.y, 400.0f);
+    spreads.push_back(f.touches[1].position.x - f.touches[0].position.x);
+    phases.push_back(f.touches[0].phase);
+    EXPECT_EQ(f.touches[0].phase, f.touches[1].phase);
+  }
+  EXPECT_EQ(spreads, (std::vector<float>{100, 200, 300, 300}));
+  EXPECT_EQ(phases,
+            (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved, TouchPhase::Ended}));
+  EXPECT_EQ(Input::touchCount(), 0);
   EXPECT_TRUE(errors.empty());
 }
 

@@ -169,6 +169,38 @@ TEST(EventComponentTest, QueuedEventsReachHandlersInTheEventsPhase) {
   EXPECT_EQ(ServiceRegistry::Get<EventComponent>(), s.events);
 }
 
+// ---- registry -----------------------------------------------------------------------------
+
+struct Unregistered {
+  const void* service = nullptr;
+  std::vector<const void*> typed;
+};
+Unregistered g_Heard;
+
+void HearUnregister(const void* service, const void* const* typed, std::size_t count) {
+  g_Heard.service = service;
+  g_Heard.typed.assign(typed, typed + count);
+}
+
+TEST(ServiceRegistryTest, ListenersHearADestroyedServiceWithItsEntries) {
+  ServiceRegistry::AddUnregisterListener(&HearUnregister);
+  ServiceRegistry::AddUnregisterListener(&HearUnregister);  // once is enough
+  World world;
+  Node* n = Node::Create("Services");
+  auto* events = n->AddComponent<EventComponent>();
+  const void* asService = static_cast<const void*>(static_cast<FrameworkComponent*>(events));
+  DestroyImmediate(n);
+  EXPECT_EQ(g_Heard.service, asService);
+  EXPECT_EQ(g_Heard.typed, std::vector<const void*>{static_cast<void*>(events)});
+  EXPECT_EQ(ServiceRegistry::Get<EventComponent>(), nullptr);
+
+  // A service that never registered is heard too, with no entries.
+  char other = 0;
+  ServiceRegistry::Unregister(&other);
+  EXPECT_EQ(g_Heard.service, &other);
+  EXPECT_TRUE(g_Heard.typed.empty());
+}
+
 // ---- entities -----------------------------------------------------------------------------
 
 struct TestLogic : EntityLogic {
@@ -358,6 +390,42 @@ TEST(UIComponentTest, ClosedFormIsReusedAndCloseWhileLoadingCancels) {
   f.world.Run(2, kDt);
   EXPECT_FALSE(f.ui->HasUIForm("Assets/UI/B.prefab"));
   EXPECT_EQ(f.world.FindNode("B"), nullptr);
+}
+
+TEST(UIComponentTest, LoadAssetAsyncAnswersOnceOnALaterFrame) {
+  UIFixture f;
+  auto asset = std::make_shared<Object>("Icon");
+  f.base->GetAssetLoader().RegisterAsset("Assets/UI/Icon.png", asset);
+  struct Answer {
+    std::string name;
+    Object* asset;
+    LoadResourceStatus status;
+    std::string error;
+    int userData;
+  };
+  std::vector<Answer> answers;
+  LoadAssetCallbacks cb;
+  cb.LoadAssetSuccessCallback = [&](const std::string& n, Object* a, float, const std::any& ud) {
+    answers.push_back({n, a, LoadResourceStatus::Success, {}, std::any_cast<int>(ud)});
+  };
+  cb.LoadAssetFailureCallback = [&](const std::string& n, LoadResourceStatus st, const std::string& e,
+                                    const std::any& ud) {
+    answers.push_back({n, nullptr, st, e, std::any_cast<int>(ud)});
+  };
+  f.ui->LoadAssetAsync("Assets/UI/Missing.png", cb, 1);
+  f.ui->LoadAssetAsync("Assets/UI/Icon.png", cb, 2);
+  EXPECT_TRUE(answers.empty());
+  f.world.Run(3, kDt);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].name, "Assets/UI/Missing.png");
+  EXPECT_EQ(answers[0].asset, nullptr);
+  EXPECT_EQ(answers[0].status, LoadResourceStatus::NotExist);
+  EXPECT_EQ(answers[0].error, "Asset 'Assets/UI/Missing.png' is not found.");
+  EXPECT_EQ(answers[0].userData, 1);
+  EXPECT_EQ(answers[1].name, "Assets/UI/Icon.png");
+  EXPECT_EQ(answers[1].asset, asset.get());
+  EXPECT_EQ(answers[1].status, LoadResourceStatus::Success);
+  EXPECT_EQ(answers[1].userData, 2);
 }
 
 // ---- scenes, sounds ------------------------------------------------------------------------

@@ -41,6 +41,24 @@ TEST_F(Line3DTest, PerVertexColoursAreFourPerSegment) {
   EXPECT_EQ(line->vertexColors().back(), Color32(0, 255, 0, 255));
 }
 
+TEST_F(Line3DTest, TwoToneSplitHoldsForLaterColouringAndLaterPoints) {
+  auto line = Line3D::Create("3DLine", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 1.0f);
+  const Color32 c(0, 255, 0, 255), dim(0, 255, 0, 50), red(255, 0, 0, 255);
+  line->SetMidleColor(c, 0);  // the first vertex only
+  EXPECT_EQ(line->color(), c);
+  EXPECT_EQ(line->vertexColors(), (std::vector<Color32>{dim, c, c, c, c, c, c, c}));
+  line->SetMidleColor(c, 1);  // vertices 0..8
+  line->points3.push_back({3, 0, 0});
+  line->points3.push_back({4, 0, 0});
+  const std::vector<Color32>& v = line->vertexColors();
+  ASSERT_EQ(v.size(), 16u);
+  for (size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i], i <= 8 ? dim : c) << "vertex " << i;
+  line->SetColor(red);
+  for (size_t i = 0; i < line->vertexColors().size(); ++i) EXPECT_EQ(line->vertexColors()[i], i <= 8 ? dim : red) << "vertex " << i;
+  line->SetMidleColor(red, -1);  // no split
+  EXPECT_EQ(line->vertexColors(), std::vector<Color32>(16, red));
+}
+
 TEST_F(Line3DTest, VerticesAreQuadsAcrossEachSegment) {
   auto line = Line3D::Create("l", {{0, 0, 0}, {4, 0, 0}, {4, 0, 0}}, 2.0f);
   line->Draw();

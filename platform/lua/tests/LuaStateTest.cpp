@@ -274,3 +274,36 @@ TEST(LuaJsonTest, EncodeDecodeRoundTrip) {
 
 }  // namespace
 }  // namespace pf
+
+namespace pf {
+namespace {
+
+// The first value a chunk returns, held natively, as JSON.
+TEST(LuaJsonTest, HeldValuesBecomeJson) {
+  struct Case {
+    const char* code;
+    const char* json;  // nullptr: not encodable
+  } cases[] = {
+      {"return true", "true"},
+      {"return 9007199254740993", "9007199254740993"},
+      {"return 0.25", "0.25"},
+      {"return 0/0", "null"},
+      {"return 'x'", "\"x\""},
+      {"return nil", "null"},
+      {"return {1, 'a', {b = false}}", "[1,\"a\",{\"b\":false}]"},
+      {"return function() end", nullptr},
+  };
+  LuaState s;
+  for (const Case& c : cases) {
+    LuaResult r = s.DoString(c.code, "t");
+    ASSERT_TRUE(r.ok()) << c.code << ": " << r.error;
+    nlohmann::json out;
+    std::string error;
+    const bool ok = LuaJson::ToJson(r.First(), out, error);
+    EXPECT_EQ(ok, c.json != nullptr) << c.code;
+    if (ok && c.json != nullptr) EXPECT_EQ(out.dump(), c.json) << c.code;
+  }
+}
+
+}  // namespace
+}  // namespace pf

@@ -2,7 +2,7 @@
 
 #include "foundation/events/GameEvents.h"
 #include "foundation/events/OnCommonTipsArgs.h"
-#include "platform/core/Log.h"
+#include "platform/testkit/LogCapture.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
 #include "platform/framework/EventComponent.h"
@@ -83,13 +83,10 @@ TEST_F(LuaFireTest, LuaFiresCatalogueEventsToNativeHandlers) {
   EXPECT_EQ(senders, (std::vector<void*>{sender, nullptr}));  // a queued event carries no sender
 
   // A table that names no catalogue class is refused with a log line.
-  std::vector<std::string> errors;
-  pf::Log::AddListener(this, [&](const std::string& m, const std::string&, pf::LogLevel l) {
-    if (l == pf::LogLevel::Error) errors.push_back(m);
-  });
+  pf::LogCapture log;
   ASSERT_TRUE(lua.DoString("bus:FireNow(nil, {Id = 12345}) bus:FireNow(nil, {})", "t").ok());
-  pf::Log::RemoveListener(this);
-  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_EQ(log.Count("[GameEntry.Event] No event class Lua can create has the id 12345"), 1u);
+  EXPECT_EQ(log.Count("[GameEntry.Event] No event class Lua can create has the id 0"), 1u);
   EXPECT_EQ(regions.size(), 2u);
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,9 +15,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/lua/LuaCoreExport.h"
 #include "platform/lua/LuaStack.h"
 #include "platform/lua/LuaState.h"
+#include "platform/testkit/LogCapture.h"
 #include "services/report/GameReportComponent.h"
 #include "ui/lua/LuaCustomExport.h"
 #include "ui/lua/LuaHost.h"
@@ -27,24 +29,13 @@
 namespace hm {
 namespace {
 
-struct LogTap {
-  std::mutex mutex;
-  std::vector<std::string> lines;
-  explicit LogTap(pf::LogLevel at = pf::LogLevel::Warning) {
-    pf::Log::AddListener(this, [this, at](const std::string& m, const std::string&, pf::LogLevel l) {
-      std::lock_guard lock(mutex);
-      if (l >= at) lines.push_back(m);
-    });
-  }
-  ~LogTap() { pf::Log::RemoveListener(this); }
-  size_t Count(const std::string& part) {
-    std::lock_guard lock(mutex);
-    size_t n = 0;
-    for (auto& l : lines)
-      if (l.find(part) != std::string::npos) ++n;
-    return n;
-  }
-};
+// Lines of the capture that hold `part`.
+size_t Count(const pf::LogCapture& log, const std::string& part) {
+  size_t n = 0;
+  for (const auto& l : log.Lines())
+    if (l.find(part) != std::string::npos) ++n;
+  return n;
+}
 
 struct LuaHelperTest : ::testing::Test {
   pf::World world;
@@ -97,9 +88,9 @@ TEST_F(LuaHelperTest, TableReadersTakeExactlyLenElementsFromKeyOne) {
       {"return nil", 2, {0, 0}, 0},
   };
   for (const IntCase& c : cases) {
-    LogTap log;
+    pf::LogCapture log;
     EXPECT_EQ(LuaHelper::LuaTableToIntArray(Table(c.table), c.len), c.expected) << c.table << " " << c.len;
-    EXPECT_EQ(log.Count("[LuaHelper.LuaTableToIntArray]"), c.warnings) << c.table;
+    EXPECT_EQ(Count(log, "[LuaHelper.LuaTableToIntArray]"), c.warnings) << c.table;
   }
 
   EXPECT_EQ(LuaHelper::LuaTableToLongArray(Table("return {9007199254740993}"), 1),
@@ -124,7 +115,7 @@ TEST_F(LuaHelperTest, ReadersReleaseTheTableOnEveryPath) {
   pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
   ASSERT_TRUE(lua.DoString("t = {2^40, 'a', {}, x = 1}", "t").ok());
   const int before = RegistrySize();
-  LogTap log;
+  pf::LogCapture log;
   pf::LuaResult r = lua.DoString(
       "for i = 1, 1000 do "
       "  CS.LuaHelper.LuaTableToIntArray(t, 5) CS.LuaHelper.LuaTableToIntArray(nil, 2) "
@@ -140,7 +131,7 @@ TEST_F(LuaHelperTest, ReadersReleaseTheTableOnEveryPath) {
     LuaHelper::LuaTableToObjectArray(Table("return t"), 0);
   }
   EXPECT_EQ(RegistrySize(), before);
-  EXPECT_EQ(log.Count("[LuaHelper.LuaTableToIntArray]"), 2000u);
+  EXPECT_EQ(Count(log, "[LuaHelper.LuaTableToIntArray]"), 2000u);
   pf::Log::SetConsoleLevel(pf::LogLevel::Info);
 }
 
@@ -191,20 +182,52 @@ TEST_F(LuaHelperTest, TemplateLoadsGoThroughTheResourceQueue) {
   store.RegisterMemory("UI/Thing.prefab", R"({"name": "Thing", "rect": {}})");
   pf::Addressables assets(store);
   {
-    LogTap log(pf::LogLevel::Error);
+    pf::LogCapture log;
     EXPECT_EQ(LuaHelper::LoadTemplateAssetSync("UI/Thing.prefab"), nullptr);  // no resource queue yet
-    EXPECT_EQ(log.Count("[LuaHelper.LoadTemplateAssetSync]"), 1u);
+    EXPECT_EQ(Count(log, "[LuaHelper.LoadTemplateAssetSync]"), 1u);
   }
   pf::Node* holder = pf::Node::Create("Resources");
   holder->SetActive(false);
   holder->AddComponent<QueuedResourceComponent>()->SetAddressables(&assets);
   holder->SetActive(true);
-  LogTap log(pf::LogLevel::Error);
+  pf::LogCapture log;
   EXPECT_EQ(Text("return tostring(CS.LuaHelper.LoadTemplateAssetSync('nope'))"), "nil");
-  EXPECT_EQ(log.Count("[LuaHelper.LoadTemplateAssetSync] Can not load nope"), 1u);
+  EXPECT_EQ(Count(log, "[LuaHelper.LoadTemplateAssetSync] Can not load nope"), 1u);
   pf::Node* loaded = LuaHelper::LoadTemplateAssetSync("UI/Thing.prefab");
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->name(), "Thing");
+}
+
+TEST_F(LuaHelperTest, SpriteAtlasesLoadThroughTheResourceQueueAndTheirSpritesLiveWithLua) {
+  pf::EngineTypes::Register();
+  pf::ContentStore store;
+  store.RegisterMemory("UI/Atlas.spriteatlas",
+                       R"({"texture": "UI/AtlasTex.ptex", "sprites": [{"name": "a", "rect": [0, 0, 4, 2]}]})");
+  pf::ContentStore::Shared().RegisterMemory("UI/AtlasTex.ptex", pf::Texture2D::Create(8, 8)->EncodeRaw());
+  pf::Addressables assets(store);
+  pf::Node* holder = pf::Node::Create("Resources");
+  holder->SetActive(false);
+  holder->AddComponent<QueuedResourceComponent>()->SetAddressables(&assets);
+  holder->SetActive(true);
+
+  EXPECT_EQ(Text("atlas = CS.LuaHelper.LoadSpriteAtlasSync('UI/Atlas.spriteatlas') sprite = atlas:GetSprite('a') "
+                 "return atlas.spriteCount .. ' ' .. tostring(atlas:GetSprite('b'))"),
+            "1 nil");
+  lua.FullGC();
+  // Lua holds the only share of the sprite: it stays while Lua keeps it.
+  EXPECT_EQ(Text("return sprite.size.x .. 'x' .. sprite.size.y"), "4.0x2.0");
+  pf::LuaValue held = lua.GetGlobal("sprite");
+  pf::Object* sprite = held.AsObject();
+  ASSERT_NE(sprite, nullptr);
+  pf::Ref<pf::Object> ref(sprite);
+  held = {};
+  ASSERT_TRUE(lua.DoString("sprite = nil", "t").ok());
+  lua.FullGC();
+  EXPECT_FALSE(ref);
+  pf::LogCapture log;
+  EXPECT_EQ(Text("return tostring(CS.LuaHelper.LoadSpriteAtlasSync('UI/Nope.spriteatlas'))"), "nil");
+  EXPECT_EQ(Count(log, "[LuaHelper.LoadSpriteAtlasSync] Can not load UI/Nope.spriteatlas"), 1u);
+  pf::ContentStore::Shared().UnregisterMemory("UI/AtlasTex.ptex");
 }
 
 // Push and the scripts share one validity test.
@@ -248,12 +271,12 @@ TEST_F(LuaHelperTest, CheckExportDataMatchesWhatPushSkips) {
   exp->m_kManualComponentsExportList = {manual};
   exp->m_kComponentExportList = {hyphen, good};
   exp->m_kLuaDataExportList = {data};
-  LogTap log(pf::LogLevel::Error);
+  pf::LogCapture log;
   pf::LuaTable view = lua.CreateTable();
   exp->Push(view);
-  EXPECT_EQ(log.Count("Invalid components export data,index:0 name:found"), 1u);
-  EXPECT_EQ(log.Count("Invalid components export data,index:0 name:manual"), 1u);
-  EXPECT_EQ(log.Count("Invalid component export data,index:0 name:a-b"), 1u);
+  EXPECT_EQ(Count(log, "Invalid components export data,index:0 name:found"), 1u);
+  EXPECT_EQ(Count(log, "Invalid components export data,index:0 name:manual"), 1u);
+  EXPECT_EQ(Count(log, "Invalid component export data,index:0 name:a-b"), 1u);
   EXPECT_TRUE(view.Get("found").IsNil());
   EXPECT_TRUE(view.Get("manual").IsNil());
   EXPECT_TRUE(view.Get("a-b").IsNil());

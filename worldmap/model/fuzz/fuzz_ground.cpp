@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     rest = rest.subspan(n);
   }
   files[3] = rest;
-  auto g = hm::Ground::Create(std::vector<uint8_t>(files[0].begin(), files[0].end()), files[1], files[2], files[3]);
+  auto bytes = [&](int i) { return std::vector<uint8_t>(files[i].begin(), files[i].end()); };
+  auto g = hm::Ground::Create(bytes(0), bytes(1), bytes(2), bytes(3));
   if (!g) return 0;
 
   const int w = hm::Ground::MAP_WIDTH;

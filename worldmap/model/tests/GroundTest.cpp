@@ -8,7 +8,7 @@
 #include "worldmap/cells/Tiled.h"
 #include "worldmap/cells/TiledsData.h"
 #include "worldmap/model/CurveGenerateManager.h"
-#include "worldmap/model/GameScene.h"
+#include "worldmap/scene/GameScene.h"
 #include "worldmap/model/GroundData.h"
 #include "worldmap/model/MapServices.h"
 #include "worldmap/model/RoadPathManager.h"
@@ -252,6 +252,36 @@ TEST_F(GroundTest, RouteWalkThroughCorners) {
   std::vector<Tiled*> cells = *g->GetRouteNextTileds({2, 2}, path);
   EXPECT_EQ(Ground::GetRoutePos(cells, {5, 3}), 3);
   EXPECT_EQ(Ground::GetRoutePos(cells, {0, 0}), 0);
+}
+
+// Each cell of an expanded route is a hex neighbour of the one before it (odd rows sit half a
+// cell towards +X), including a same-column leg that starts on an odd row.
+TEST_F(GroundTest, RouteLegsWalkNeighbouringCells) {
+  auto neighbours = [](Pos a, Pos b) {
+    const std::array<int, 3> p = Ground::Calc2to3(a[0], a[1]), q = Ground::Calc2to3(b[0], b[1]);
+    return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) == 2;
+  };
+  auto g = Build(Blank(100, 40));
+  const struct {
+    Pos start;
+    const char* path;
+    std::vector<Pos> cells;
+  } cases[] = {
+      {{80, 23}, "[[80,29]]", {{80, 24}, {79, 25}, {79, 26}, {78, 27}, {78, 28}, {77, 29}, {78, 29}, {79, 29}, {80, 29}}},
+      {{2, 2}, "[[5,2],[6,4]]", {{3, 2}, {4, 2}, {5, 2}, {5, 3}, {6, 4}}},
+      {{80, 24}, "[[80,30]]", {{80, 25}, {81, 26}, {81, 27}, {82, 28}, {82, 29}, {83, 30}, {82, 30}, {81, 30}, {80, 30}}},
+      {{80, 23}, "[[80,17]]", {{80, 22}, {79, 21}, {79, 20}, {78, 19}, {78, 18}, {77, 17}, {78, 17}, {79, 17}, {80, 17}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::vector<Pos> got = Positions(*g->GetRouteNextTileds(c.start, Json::parse(c.path)));
+    EXPECT_EQ(got, c.cells);
+    Pos prev = c.start;
+    for (const Pos& p : got) {
+      EXPECT_TRUE(neighbours(prev, p)) << "[" << prev[0] << "," << prev[1] << "] -> [" << p[0] << "," << p[1] << "]";
+      prev = p;
+    }
+  }
 }
 
 TEST_F(GroundTest, RouteFormExpandsTheRoutesPath) {

@@ -6,6 +6,7 @@ require "NetworkManager"
 require "ProcedureManager"
 require "TutorialManager"
 require "FuncUnlockManager"
+require "GameConfig"
 require "UIHelper"
 
 local GameEntry = { calls = {}, frames = 0, fixedSteps = 0, lateFrames = 0 }
