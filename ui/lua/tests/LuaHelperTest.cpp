@@ -240,8 +240,8 @@ TEST_F(LuaHelperTest, CheckExportDataMatchesWhatPushSkips) {
   auto* exp = screen->AddComponent<LuaNodeExport>();
   pf::Node* item = pf::Node::Create("Item", screen);
   pf::Component* live = item->AddComponent<pf::Image>();
-  pf::Component* destroyed = pf::Node::Create("Old", screen)->AddComponent<pf::Image>();
-  pf::DestroyImmediate(destroyed);
+  pf::Ref<pf::Component> destroyed(pf::Node::Create("Old", screen)->AddComponent<pf::Image>());
+  pf::DestroyImmediate(destroyed.Get());
 
   AutoFindComponentsExportData autoFound;
   autoFound.m_LuaVariableName = "found";
