@@ -229,6 +229,10 @@ void ClientApp::WireServices(const ClientOptions& options) {
   helper.RequestMaintainNotify = [](std::function<void(bool)> callback) {
     AccountManager::Instance()->RequestMaintainNotify(std::move(callback));
   };
+  helper.IsLoading = [findLoading] {
+    LoadingUIForm* form = findLoading();
+    return form != nullptr && form->Visible();
+  };
   UIHelperServices::Set(std::move(helper));
 
   PlayerServices::Hooks player;
