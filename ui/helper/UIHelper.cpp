@@ -12,7 +12,16 @@
 #include "foundation/events/GameEvents.h"
 #include "foundation/records/Troop.h"
 #include "foundation/text/BadWordsComponent.h"
+#include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/LayoutInterfaces.h"
+#include "platform/canvas/LayoutRebuilder.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/core/Node.h"
+#include "platform/core/Transform.h"
+#include "platform/framework/LoadAssetCallbacks.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweens.h"
 #include "platform/canvas/RawImage.h"
 #include "platform/core/Ref.h"
 #include "platform/engine/RenderTexture.h"
@@ -175,6 +184,75 @@ void UIHelper::ShowOrHideMainFaceBottom(bool show) {
 
 void UIHelper::InitmapMark() {
   if (pf::EventComponent* bus = Events()) bus->Fire(nullptr, InitMarkArgs::Create());
+}
+
+void UIHelper::SetActive(pf::Node* go, bool active) {
+  if (go != nullptr && go->activeSelf() != active) go->SetActive(active);
+}
+
+void UIHelper::SetActiveSize(pf::Node* go, bool active) {
+  if (go == nullptr || go->transform() == nullptr) return;
+  const float side = active ? 1.f : 0.f;
+  go->transform()->SetLocalScale(pf::Vec3{side, side, side});
+}
+
+bool UIHelper::GetActive(const pf::Node* go) { return go != nullptr && go->activeSelf(); }
+
+void UIHelper::ResetTransform(pf::Transform* t) {
+  if (t == nullptr) return;
+  t->SetLocalScale(pf::Vec3{1, 1, 1});
+  t->SetLocalPositionAndRotation(pf::Vec3{0, 0, 0}, pf::Quat{});
+}
+
+void UIHelper::ChangeLayer(pf::Node* kRoot, int iLayer) {
+  if (kRoot == nullptr) return;
+  kRoot->SetLayer(iLayer);
+  for (int i = 0; i < kRoot->childCount(); ++i) {
+    if (pf::Node* child = kRoot->GetChild(i)) child->SetLayer(iLayer);
+  }
+}
+
+void UIHelper::CanvasGroupFade(pf::Node* target, float alpha_from, float alpha_to, float duration, float delay) {
+  if (target == nullptr) return;
+  pf::CanvasGroup* group = target->GetComponent<pf::CanvasGroup>();
+  if (group == nullptr) group = target->AddComponent<pf::CanvasGroup>();
+  group->alpha = alpha_from;
+  pf::Tweens::Kill(group, false);
+  if (pf::Tween* fade = pf::Tweens::Fade(group, alpha_to, duration)) fade->SetDelay(delay);
+}
+
+void UIHelper::GetLayoutControl(pf::Node* root, std::deque<pf::RectTransform*>& result) {
+  if (root == nullptr) return;
+  for (int i = 0; i < root->childCount(); ++i) {
+    pf::Node* child = root->GetChild(i);
+    if (child == nullptr || !child->activeInHierarchy()) continue;
+    GetLayoutControl(child, result);
+    bool controls = false;
+    for (pf::Component* c : child->GetComponents<pf::Component>()) {
+      if (dynamic_cast<pf::ILayoutController*>(c) != nullptr) controls = true;
+    }
+    auto* rect = dynamic_cast<pf::RectTransform*>(child->transform());
+    if (controls && rect != nullptr) result.push_back(rect);
+  }
+}
+
+void UIHelper::ForceRebuildLayout(pf::Node* root) {
+  std::deque<pf::RectTransform*> queue;
+  GetLayoutControl(root, queue);
+  for (pf::RectTransform* rect : queue) pf::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+}
+
+void UIHelper::LoadAssetAsync(const std::string& assetPath, const pf::LoadAssetCallbacks& callbacks,
+                              std::any userData) {
+  pf::Log::Info(pf::Cat("LoadAssetAsync: ", assetPath));
+  pf::UIComponent* ui = GameEntry::UI();
+  if (ui == nullptr) {
+    if (callbacks.LoadAssetFailureCallback) {
+      callbacks.LoadAssetFailureCallback(assetPath, pf::LoadResourceStatus::NotReady, "No UI service.", userData);
+    }
+    return;
+  }
+  ui->LoadAssetAsync(assetPath, callbacks, std::move(userData));
 }
 
 std::shared_ptr<pf::RenderTexture> UIHelper::CreateRenderTexture(int x, int y, int depth) {

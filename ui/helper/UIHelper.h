@@ -1,7 +1,9 @@
 #pragma once
 // UI helpers shared by the native screens and the Lua side: the confirm dialog opener with
 // its daily hint, server state icons and the maintenance notice popup. Main thread only.
+#include <any>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +13,10 @@
 #include "ui/helper/ProcessEnableType.h"
 
 namespace pf {
+class Node;
+class RectTransform;
+class Transform;
+struct LoadAssetCallbacks;
 class Image;
 class RawImage;
 class RenderTexture;
@@ -67,6 +73,27 @@ class UIHelper {
   static void ShowOrHideMainFace(bool show);
   static void ShowOrHideMainFaceBottom(bool show);
   static void InitmapMark();
+
+  // Node helpers. A null node does nothing.
+  // The node's own flag, changed only when it differs.
+  static void SetActive(pf::Node* go, bool active);
+  // Shown or hidden by local scale (one or zero); the node stays active.
+  static void SetActiveSize(pf::Node* go, bool active);
+  static bool GetActive(const pf::Node* go);
+  static void ResetTransform(pf::Transform* t);
+  // The node and its direct children; deeper descendants keep their layer.
+  static void ChangeLayer(pf::Node* kRoot, int iLayer);
+  // Alpha set to alpha_from, the group's running tweens killed (not completed), then a fade
+  // to alpha_to over duration seconds after delay seconds. Adds a canvas group when missing.
+  static void CanvasGroupFade(pf::Node* target, float alpha_from, float alpha_to, float duration, float delay);
+  // The rectangles of the layout controllers below root, children active in the hierarchy
+  // only, post-order (inner layouts first); root itself never.
+  static void GetLayoutControl(pf::Node* root, std::deque<pf::RectTransform*>& result);
+  // Rebuilds those rectangles at once, front to back.
+  static void ForceRebuildLayout(pf::Node* root);
+  // Logs the path, then loads the asset through the UI service.
+  static void LoadAssetAsync(const std::string& assetPath, const pf::LoadAssetCallbacks& callbacks,
+                             std::any userData = {});
 
   // Screen helpers.
   // A new ARGB32 render texture; null for a side outside 1..8192.

@@ -2,12 +2,21 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "foundation/records/Troop.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/HorizontalLayoutGroup.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/VerticalLayoutGroup.h"
+#include "platform/core/Node.h"
 #include "platform/core/World.h"
+#include "platform/testkit/TestWorld.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweens.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/RenderTexture.h"
 #include "platform/framework/Prefs.h"
@@ -262,6 +271,84 @@ TEST(UIHelperScreen, IsLoadingAsksTheHook) {
   visible = true;
   EXPECT_TRUE(UIHelper::IsLoading());
   UIHelperServices::Set({});
+}
+
+
+TEST(UIHelperNodes, ChangeLayerReachesDirectChildrenOnly) {
+  pf::TestWorld world;
+  pf::Node* root = pf::Node::Create("root");
+  pf::Node* child = pf::Node::Create("child", root);
+  pf::Node* grandchild = pf::Node::Create("grandchild", child);
+  grandchild->SetLayer(3);
+  UIHelper::ChangeLayer(root, 5);
+  EXPECT_EQ(root->layer(), 5);
+  EXPECT_EQ(child->layer(), 5);
+  EXPECT_EQ(grandchild->layer(), 3);
+  UIHelper::ChangeLayer(nullptr, 5);
+}
+
+TEST(UIHelperNodes, ActiveFlagsAndScale) {
+  pf::TestWorld world;
+  pf::Node* node = pf::Node::Create("n");
+  UIHelper::SetActiveSize(node, false);
+  EXPECT_TRUE(node->activeSelf());
+  EXPECT_EQ(node->transform()->localScale(), (pf::Vec3{0, 0, 0}));
+  UIHelper::SetActive(node, false);
+  EXPECT_FALSE(UIHelper::GetActive(node));
+  EXPECT_FALSE(UIHelper::GetActive(nullptr));
+  node->transform()->SetLocalPosition(pf::Vec3{1, 2, 3});
+  UIHelper::ResetTransform(node->transform());
+  EXPECT_EQ(node->transform()->localScale(), (pf::Vec3{1, 1, 1}));
+  EXPECT_EQ(node->transform()->localPosition(), (pf::Vec3{0, 0, 0}));
+}
+
+TEST(UIHelperNodes, LayoutControllersInPostOrderWithoutRootOrInactiveBranches) {
+  pf::TestWorld world;
+  auto rect = [](const char* name, pf::Node* parent) {
+    return pf::Node::Create(name, parent)->AddComponent<pf::RectTransform>();
+  };
+  pf::RectTransform* root = rect("root", nullptr);
+  root->node()->AddComponent<pf::VerticalLayoutGroup>();
+  pf::RectTransform* outer = rect("outer", root->node());
+  outer->node()->AddComponent<pf::VerticalLayoutGroup>();
+  pf::RectTransform* inner = rect("inner", outer->node());
+  inner->node()->AddComponent<pf::HorizontalLayoutGroup>();
+  rect("plain", outer->node());
+  pf::RectTransform* hidden = rect("hidden", root->node());
+  hidden->node()->AddComponent<pf::VerticalLayoutGroup>();
+  pf::RectTransform* underHidden = rect("underHidden", hidden->node());
+  underHidden->node()->AddComponent<pf::HorizontalLayoutGroup>();
+  hidden->node()->SetActive(false);
+  pf::RectTransform* second = rect("second", root->node());
+  second->node()->AddComponent<pf::HorizontalLayoutGroup>();
+
+  std::deque<pf::RectTransform*> queue;
+  UIHelper::GetLayoutControl(root->node(), queue);
+  EXPECT_EQ(queue, (std::deque<pf::RectTransform*>{inner, outer, second}));
+  UIHelper::ForceRebuildLayout(nullptr);
+}
+
+TEST(UIHelperNodes, CanvasGroupFadeKillsTheRunningFadeWithoutCompletingIt) {
+  pf::TestWorld world(0.05f);
+  pf::Node* node = pf::Node::Create("menu");
+  pf::CanvasGroup* group = node->AddComponent<pf::CanvasGroup>();
+  bool oldCompleted = false;
+  bool oldKilled = false;
+  pf::Tweens::Fade(group, 0.5f, 2.f)->OnComplete([&] { oldCompleted = true; })->OnKill([&] { oldKilled = true; });
+  world.Frames(4);
+  UIHelper::CanvasGroupFade(node, 0, 1, 0.5f, 0.2f);
+  EXPECT_TRUE(oldKilled);
+  EXPECT_FALSE(oldCompleted);
+  EXPECT_EQ(node->GetComponents<pf::CanvasGroup>().size(), 1u);
+  world.Frames(3);  // 0.15 s: still waiting
+  EXPECT_FLOAT_EQ(group->alpha, 0.f);
+  world.Frames(12);  // 0.75 s
+  EXPECT_FLOAT_EQ(group->alpha, 1.f);
+
+  pf::Node* bare = pf::Node::Create("bare");
+  UIHelper::CanvasGroupFade(bare, 0.3f, 1, 0.5f, 0);
+  ASSERT_NE(bare->GetComponent<pf::CanvasGroup>(), nullptr);
+  EXPECT_FLOAT_EQ(bare->GetComponent<pf::CanvasGroup>()->alpha, 0.3f);
 }
 
 }  // namespace
