@@ -26,6 +26,7 @@
 #include "link/procedure/ProcedureBase.h"
 #include "link/procedure/ProcedureGame.h"
 #include "foundation/subscenes/SubScenesComponent.h"
+#include "foundation/utility/UT_Helper.h"
 #include "link/screens/LoadingUIForm.h"
 #include "link/screens/ScreenServices.h"
 #include "link/screens/SoundExtension.h"
@@ -234,6 +235,7 @@ void ClientApp::WireServices(const ClientOptions& options) {
     return form != nullptr && form->Visible();
   };
   UIHelperServices::Set(std::move(helper));
+  UIHelper::InstallGameLanguageHooks();
 
   PlayerServices::Hooks player;
   player.Bus = pf::ServiceRegistry::Get<pf::EventComponent>();
@@ -299,6 +301,7 @@ void ClientApp::UnwireServices() {
   AccountServices::Set({});
   PlayerHooksInstaller::Uninstall();
   UIHelperServices::Set({});
+  UT_Helper::Set({});
   PlayerServices::Set({});
   LocalizationText::Set({});
   SubScenesComponent::SetPhaseScenes({});

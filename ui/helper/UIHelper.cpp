@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "foundation/config/GameConfigComponent.h"
+#include "foundation/config/GameLanguageConfig.h"
 #include "foundation/config/ItemConfig.h"
+#include "foundation/utility/UT_Helper.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
 #include "foundation/records/Troop.h"
@@ -488,6 +490,34 @@ void UIHelper::SetVideoPlayerClip(pf::VideoPlayer* vp, const std::string& clipPa
         if (successCb) successCb(player);
       },
       nullptr);
+}
+
+const GameLanguageConfig* UIHelper::FindGameLanguageConfig(const GameConfigComponent* config,
+                                                           const std::string& code) {
+  if (config == nullptr) return nullptr;
+  const GameConfigComponent::ConfigTable* table = config->GetConfigs<GameLanguageConfig>("role_languages");
+  if (table == nullptr) return nullptr;
+  for (const auto& [id, row] : *table) {
+    const auto* language = static_cast<const GameLanguageConfig*>(row.get());
+    if (language != nullptr && language->code == code) return language;
+  }
+  return nullptr;
+}
+
+std::string UIHelper::CurrentLanguageKey() {
+  LuaHost* host = GameEntry::LuaComp();
+  return host != nullptr ? host->GetCurLanguageKey() : std::string("en_US");
+}
+
+void UIHelper::InstallGameLanguageHooks() {
+  UT_Helper::Hooks hooks;
+  hooks.GetGameLanguageConfig = [] { return FindGameLanguageConfig(GameEntry::GameCfg(), CurrentLanguageKey()); };
+  hooks.GetGameLanguageConfigID = []() -> std::optional<int32_t> {
+    const GameLanguageConfig* row = FindGameLanguageConfig(GameEntry::GameCfg(), CurrentLanguageKey());
+    if (row == nullptr) return std::nullopt;
+    return row->conf_id;
+  };
+  UT_Helper::Set(std::move(hooks));
 }
 
 void UIHelper::DoLua(std::string_view code) {

@@ -25,6 +25,8 @@ class VideoPlayer;
 
 namespace hm {
 
+class GameConfigComponent;
+struct GameLanguageConfig;
 struct Troop;
 
 enum class NumberFormatType { NFT_NONE = 0, NFT_TS = 1, NFT_ABB = 2 };
@@ -143,6 +145,15 @@ class UIHelper {
   // The clip once it arrives, then successCb, both only while the player still exists.
   static void SetVideoPlayerClip(pf::VideoPlayer* vp, const std::string& clipPath,
                                  std::function<void(pf::VideoPlayer*)> successCb);
+
+  // The first "role_languages" row whose code is the language code; none without the tables
+  // or a match.
+  static const GameLanguageConfig* FindGameLanguageConfig(const GameConfigComponent* config,
+                                                          const std::string& code);
+  // The current language code of the Lua host; "en_US" without one.
+  static std::string CurrentLanguageKey();
+  // Fills the language row hooks of UT_Helper over the configuration service and Lua host.
+  static void InstallGameLanguageHooks();
 
   // Runs a Lua snippet under "chunkName" when the Lua host is up; a Lua error is logged.
   static void DoLua(std::string_view code);

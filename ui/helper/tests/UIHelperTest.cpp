@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/entry/tests/ServicesFixture.h"
+#include "foundation/events/GameEvents.h"
 #include "foundation/records/Troop.h"
+#include "platform/framework/EventComponent.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/HorizontalLayoutGroup.h"
 #include "platform/canvas/RectTransform.h"
@@ -349,6 +352,31 @@ TEST(UIHelperNodes, CanvasGroupFadeKillsTheRunningFadeWithoutCompletingIt) {
   UIHelper::CanvasGroupFade(bare, 0.3f, 1, 0.5f, 0);
   ASSERT_NE(bare->GetComponent<pf::CanvasGroup>(), nullptr);
   EXPECT_FLOAT_EQ(bare->GetComponent<pf::CanvasGroup>()->alpha, 0.3f);
+}
+
+
+class UIHelperEvents : public test::ServicesFixture {};
+
+TEST_F(UIHelperEvents, MainFaceEventsArriveAtOnceAndTheMarkEventQueues) {
+  pf::Node* services = pf::Node::Create("Services");
+  pf::EventComponent* bus = services->AddComponent<pf::EventComponent>();
+  FillGameEntry();
+  std::vector<std::string> heard;
+  int key = 0;
+  bus->Subscribe(TroopUIStateChange::EventId, pf::EventHandler(&key, [&](void*, pf::BaseEventArgs& e) {
+                   heard.push_back(static_cast<TroopUIStateChange&>(e).Isshow() ? "face on" : "face off");
+                 }));
+  bus->Subscribe(HideMainFaceBottom::EventId, pf::EventHandler(&key, [&](void*, pf::BaseEventArgs& e) {
+                   heard.push_back(static_cast<HideMainFaceBottom&>(e).Isshow() ? "bottom on" : "bottom off");
+                 }));
+  bus->Subscribe(InitMarkArgs::EventId,
+                 pf::EventHandler(&key, [&](void*, pf::BaseEventArgs&) { heard.push_back("mark"); }));
+  UIHelper::InitmapMark();
+  UIHelper::ShowOrHideMainFace(true);
+  UIHelper::ShowOrHideMainFaceBottom(false);
+  EXPECT_EQ(heard, (std::vector<std::string>{"face on", "bottom off"}));
+  worldPtr->Frames(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"face on", "bottom off", "mark"}));
 }
 
 }  // namespace
