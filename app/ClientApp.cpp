@@ -136,6 +136,7 @@ void ClientApp::WireServices(const ClientOptions& options) {
     if (UI_Controller* art = UI_Controller::Instance()) art->Init();
   };
   UI_Controller::InstallLuaExport();
+  UIHelper::InstallLuaExport();
   procedure.PersistentDataPath = options.dataFolder.string();
   // The loading screen lives in the loading scene; found once it is loaded, then kept.
   static pf::Ref<LoadingUIForm> loading;

@@ -26,6 +26,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/canvas/RawImage.h"
 #include "platform/core/Ref.h"
+#include "platform/lua/LuaClass.h"
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Texture2D.h"
@@ -519,6 +520,47 @@ void UIHelper::InstallGameLanguageHooks() {
   };
   UT_Helper::Set(std::move(hooks));
 }
+
+void UIHelper::RegisterLua(pf::LuaState& state) {
+  using RawImageFn = std::function<void(pf::RawImage*)>;
+  using PlayerFn = std::function<void(pf::VideoPlayer*)>;
+  pf::LuaClass<void>(state, "UIHelper")
+      .Function("GetServerStateIcon", &UIHelper::GetServerStateIcon)
+      .Function("OpenNotifyUI", &UIHelper::OpenNotifyUI)
+      .Function("IsLoading", &UIHelper::IsLoading)
+      .Function("ShowOrHideMainFace", &UIHelper::ShowOrHideMainFace)
+      .Function("ShowOrHideMainFaceBottom", &UIHelper::ShowOrHideMainFaceBottom)
+      .Function("InitmapMark", &UIHelper::InitmapMark)
+      .Function("SetActive", &UIHelper::SetActive)
+      .Function("SetActiveSize", &UIHelper::SetActiveSize)
+      .Function("GetActive", [](pf::Node* go) { return UIHelper::GetActive(go); })
+      .Function("ResetTransform", &UIHelper::ResetTransform)
+      .Function("ChangeLayer", &UIHelper::ChangeLayer)
+      .Function("CanvasGroupFade", &UIHelper::CanvasGroupFade)
+      .Function("ForceRebuildLayout", &UIHelper::ForceRebuildLayout)
+      .Function("GetSafeArexMin", &UIHelper::GetSafeArexMin)
+      .Function("Seconds_To_HMS", &UIHelper::Seconds_To_HMS)
+      .Function("ParseTimeToString", &UIHelper::ParseTimeToString)
+      .Function("ParseTimeToYear", &UIHelper::ParseTimeToYear)
+      .Function("FormatNumber", [](int64_t value, int type) { return UIHelper::FormatNumber(value, type); })
+      .Function("ThousandsSeparator", &UIHelper::ThousandsSeparator)
+      .Function("BadWordsMach", &UIHelper::BadWordsMach)
+      .Function("GetBuidIcon", &UIHelper::GetBuidIcon)
+      .Function("GetBgQuality", &UIHelper::GetBgQuality)
+      .Function("GetBgBoradQuality", &UIHelper::GetBgBoradQuality)
+      .Function("SetIcon", &UIHelper::SetIcon)
+      .Function("SetSpritePath", &UIHelper::SetSpritePath)
+      .Function("SetSprite", &UIHelper::SetSprite)
+      .Function("SetRawImage", [](pf::RawImage* image, const std::string& path,
+                                  RawImageFn cb) { UIHelper::SetRawImage(image, path, std::move(cb)); })
+      .Function("SetRawImageTexture", [](pf::RawImage* image, const std::string& path,
+                                         RawImageFn cb) { UIHelper::SetRawImageTexture(image, path, std::move(cb)); })
+      .Function("SetVideoPlayerClip", [](pf::VideoPlayer* vp, const std::string& path, PlayerFn cb) {
+        UIHelper::SetVideoPlayerClip(vp, path, std::move(cb));
+      });
+}
+
+void UIHelper::InstallLuaExport() { LuaHost::AddExporter(&UIHelper::RegisterLua); }
 
 void UIHelper::DoLua(std::string_view code) {
   LuaHost* host = GameEntry::LuaComp();

@@ -13,6 +13,7 @@
 #include "ui/helper/ProcessEnableType.h"
 
 namespace pf {
+class LuaState;
 class Node;
 class RectTransform;
 class Transform;
@@ -154,6 +155,11 @@ class UIHelper {
   static std::string CurrentLanguageKey();
   // Fills the language row hooks of UT_Helper over the configuration service and Lua host.
   static void InstallGameLanguageHooks();
+
+  // CS.UIHelper for Lua: the operations above under their own names.
+  static void RegisterLua(pf::LuaState& state);
+  // Adds RegisterLua to every Lua state the Lua host creates (idempotent).
+  static void InstallLuaExport();
 
   // Runs a Lua snippet under "chunkName" when the Lua host is up; a Lua error is logged.
   static void DoLua(std::string_view code);

@@ -11,6 +11,8 @@
 #include "foundation/events/GameEvents.h"
 #include "foundation/records/Troop.h"
 #include "platform/framework/EventComponent.h"
+#include "platform/lua/LuaCoreExport.h"
+#include "platform/lua/LuaState.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/HorizontalLayoutGroup.h"
 #include "platform/canvas/RectTransform.h"
@@ -377,6 +379,27 @@ TEST_F(UIHelperEvents, MainFaceEventsArriveAtOnceAndTheMarkEventQueues) {
   EXPECT_EQ(heard, (std::vector<std::string>{"face on", "bottom off"}));
   worldPtr->Frames(1);
   EXPECT_EQ(heard, (std::vector<std::string>{"face on", "bottom off", "mark"}));
+}
+
+
+TEST(UIHelperLua, ScriptsCallTheHelperUnderItsOwnNames) {
+  pf::World world;
+  pf::LuaState lua;
+  pf::LuaCoreExport::Register(lua);
+  UIHelper::RegisterLua(lua);
+  pf::LuaResult r = lua.DoString(R"(
+      return CS.UIHelper.Seconds_To_HMS(90061), CS.UIHelper.FormatNumber(1100, 2),
+             CS.UIHelper.ThousandsSeparator(-1234), CS.UIHelper.GetBuidIcon(2),
+             CS.UIHelper.GetServerStateIcon(1), CS.UIHelper.IsLoading())",
+                                 "t");
+  ASSERT_FALSE(r.failed()) << r.error;
+  ASSERT_EQ(r.values.size(), 6u);
+  EXPECT_EQ(r.values[0].ToString(), "25:01:01");
+  EXPECT_EQ(r.values[1].ToString(), "1.1K");
+  EXPECT_EQ(r.values[2].ToString(), "-1,234");
+  EXPECT_EQ(r.values[3].ToString(), "mainface_113");
+  EXPECT_EQ(r.values[4].ToString(), "Login\\pic_server_00");
+  EXPECT_FALSE(r.values[5].ToBoolean());
 }
 
 }  // namespace
