@@ -25,6 +25,7 @@
 #include "link/player/PlayerServices.h"
 #include "link/procedure/ProcedureBase.h"
 #include "link/procedure/ProcedureGame.h"
+#include "link/procedure/ProcedureLuaCommon.h"
 #include "foundation/subscenes/SubScenesComponent.h"
 #include "foundation/utility/UT_Helper.h"
 #include "link/screens/LoadingUIForm.h"
@@ -121,7 +122,13 @@ void ClientApp::WireServices(const ClientOptions& options) {
   };
   procedure.LuaChangeState = [](const std::string& state, const std::vector<std::any>& args) {
     LuaHost* lua = GameEntry::LuaComp();
-    if (lua == nullptr || args.size() != 3) return;
+    if (lua == nullptr) return;
+    if (args.size() == 1) {
+      if (ProcedureLuaCommon* const* phase = std::any_cast<ProcedureLuaCommon*>(&args[0]); phase && *phase)
+        lua->ChangeState(state, *phase);
+      return;
+    }
+    if (args.size() != 3) return;
     const int* sceneId = std::any_cast<int>(&args[0]);
     const std::string* who = std::any_cast<std::string>(&args[1]);
     const int* tileId = std::any_cast<int>(&args[2]);
@@ -259,6 +266,10 @@ void ClientApp::WireServices(const ClientOptions& options) {
   player.GetBuilding = [](int id) -> const BuildingsConfig* {
     GameConfigComponent* tables = GameEntry::GameCfg();
     return tables != nullptr ? tables->GetConfig<BuildingsConfig>(id) : nullptr;
+  };
+  player.CreateTable = [] {
+    LuaHost* lua = GameEntry::LuaComp();
+    return lua != nullptr ? lua->CreateTable() : pf::LuaTable();
   };
   player.DoString = &LuaFirstJson;
   player.UpdatePlayerInfo = [] { SDKManager::Instance().Halcyra().UpdatePlayerInfo(); };

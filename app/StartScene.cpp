@@ -17,22 +17,26 @@
 #include "foundation/time/RoutineComponent.h"
 #include "foundation/time/TimeComponent.h"
 #include "foundation/time/TimerComponent.h"
+#include "link/account/AccountLuaExport.h"
+#include "link/player/MainPlayerLuaExport.h"
 #include "link/procedure/GameProcedures.h"
+#include "link/procedure/ProcedureLuaExport.h"
 #include "link/screens/DialogUIForm.h"
 #include "link/screens/LoadingUIForm.h"
 #include "link/screens/LoginUIForm.h"
 #include "link/screens/RealNameAuthenticationUIForm.h"
+#include "link/screens/SoundLuaExport.h"
 #include "link/update/FlashUIForm.h"
 #include "link/update/InitBGUIForm.h"
 #include "link/update/UpdateTips.h"
 #include "platform/canvas/CanvasTypes.h"
 #include "platform/canvas/EventSystem.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/LayerSettings.h"
-#include "platform/engine/QualitySettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/LayerSettings.h"
+#include "platform/engine/QualitySettings.h"
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/ConfigComponent.h"
 #include "platform/framework/DataNodeComponent.h"
@@ -54,12 +58,14 @@
 #include "platform/network/NetworkComponent.h"
 #include "platform/network/WebRequestComponent.h"
 #include "services/report/GameReportComponent.h"
+#include "services/sdk/SDKLuaExport.h"
 #include "ui/adapt/AdaptManager.h"
 #include "ui/adapt/AdaptTypes.h"
 #include "ui/link/GUILink.h"
 #include "ui/link/OnAnimationEnd.h"
 #include "ui/link/OnAnimationStart.h"
 #include "ui/link/UIEventForward.h"
+#include "ui/link/UILinkLuaExport.h"
 #include "ui/lua/LuaHost.h"
 #include "worldmap/camera/CameraController.h"
 
@@ -91,6 +97,15 @@ void StartScene::RegisterFormTypes() {
     return true;
   }();
   (void)once;
+}
+
+void StartScene::InstallLuaExports() {
+  UILinkLuaExport::Install();
+  MainPlayerLuaExport::Install();
+  ProcedureLuaExport::Install();
+  AccountLuaExport::Install();
+  SoundLuaExport::Install();
+  SDKLuaExport::Install();
 }
 
 bool StartScene::ApplySettingsFile(const std::filesystem::path& file, std::vector<std::string>& baseItems) {
@@ -132,6 +147,7 @@ bool StartScene::ApplySettingsFile(const std::filesystem::path& file, std::vecto
 
 pf::Node* StartScene::Build(pf::World& world, const Options& options) {
   RegisterFormTypes();
+  InstallLuaExports();
   // The game's layer names, sorting layers and quality levels; the built-in ones stay when the
   // content lacks them.
   pf::LayerSettings::Load(kLayerSettingsAsset);

@@ -34,6 +34,9 @@ class StartScene {
   static pf::Node* Build(pf::World& world, const Options& options);
   // Registers the component types of the forms this client opens (once per process).
   static void RegisterFormTypes();
+  // Adds the Lua exports of the libraries above ui/lua, or beside it, to every Lua state the
+  // host makes (once per process).
+  static void InstallLuaExports();
   // Applies the settings file: base settings and "Hosts" {"Account", "Config"}.
   static bool ApplySettingsFile(const std::filesystem::path& file, std::vector<std::string>& baseItems);
 

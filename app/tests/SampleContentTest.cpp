@@ -117,6 +117,14 @@ TEST(SampleContentTest, NativeLuaSnippetsRunAgainstTheSampleScripts) {
     const pf::LuaResult r = host->DoString(code, "chunkName");
     EXPECT_TRUE(r.ok()) << code << ": " << r.error;
   }
+  // The entry module read the native side when it started.
+  EXPECT_EQ(host->DoString("local G = require 'GameEntry' "
+                           "return tostring(G.platform == CS.pf.RuntimePlatform.LinuxPlayer) .. "
+                           "table.concat(G.typeNames, ',')",
+                           "chunkName")
+                .First()
+                .ToString(),
+            "truenumber,string");
   // The waiting overlay follows show and hide.
   ASSERT_TRUE(host->DoString("UIHelper.ShowWaiting('',true)", "chunkName").ok());
   EXPECT_EQ(host->DoString("return tostring(UIHelper.IsWaiting())", "chunkName").First().ToString(), "true");

@@ -32,7 +32,7 @@ std::string TextOf(const nlohmann::ordered_json& value) {
 
 // --- Lifecycle ---------------------------------------------------------------------------
 
-MainPlayer::MainPlayer() {
+MainPlayer::MainPlayer() : pf::Object("MainPlayer") {
   m_pBus = PlayerServices::Bus();
   if (m_pBus == nullptr) {
     pf::Log::Error("[MainPlayer] No event service: pushes are not merged.");
@@ -108,6 +108,8 @@ void MainPlayer::OnLogin(const Json& kJsonData) {
 
 void MainPlayer::Retire(std::unique_ptr<MainPlayer> previous) {
   previous->m_kSubscriptions.clear();
+  // Handles to it (Lua's among them) read null from now on.
+  previous->ReleaseRefs();
   // Events it fired earlier in this drain are still queued with it as sender: it lives on
   // until the end of the frame. Without a world no frame ends; it stays until one does.
   s_kRetired.push_back(std::move(previous));

@@ -1,7 +1,8 @@
 #pragma once
 // The local player's state as the game server last described it. The "login" reply builds a
 // fresh instance; the instance merges 26 server pushes into itself and fires the player-model
-// events with itself as sender. Main thread only.
+// events with itself as sender. An engine object: handles to a replaced instance read null
+// from the moment it is replaced. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,8 +24,10 @@
 #include "foundation/records/Points.h"
 #include "foundation/records/Skill.h"
 #include "foundation/records/Troop.h"
+#include "platform/core/Object.h"
 #include "platform/core/PhaseHook.h"
 #include "platform/framework/EventSubscription.h"
+#include "platform/lua/LuaTable.h"
 
 namespace pf {
 class BaseEventArgs;
@@ -58,7 +61,7 @@ enum PointType : int {
   PT_FIGHT_POINT = 12,
 };
 
-class MainPlayer {
+class MainPlayer : public pf::Object {
  public:
   using Json = nlohmann::ordered_json;
 
@@ -170,6 +173,10 @@ class MainPlayer {
   int32_t GetTroopCurHP(int64_t guid, const Troop* troop = nullptr) const;
   int32_t GetTroopTotalHP(int64_t guid, const Troop* troop = nullptr) const;
   int32_t GetTroopHurtHP(int64_t guid) const;
+  // The troop as the team-detail screens' Lua table (PlayerServices TroopData2Table); a new
+  // empty table when there is no such troop, and, with an error line, while that form is not
+  // wired. An empty handle when Lua is not running.
+  pf::LuaTable GetTroopTable(int64_t guid) const;
   bool IsTroopHurt(int64_t troop_guid, bool bLeaderHurt) const;
   bool IsTroopHurt(std::string_view troop_guid, bool bLeaderHurt) const;
   int64_t GetTroopHurtTime(std::string_view troop_guid) const;

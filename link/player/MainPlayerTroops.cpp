@@ -173,6 +173,15 @@ Troop* MainPlayer::GetTroop(int64_t guid) {
   return const_cast<Troop*>(static_cast<const MainPlayer*>(this)->GetTroop(guid));
 }
 
+pf::LuaTable MainPlayer::GetTroopTable(int64_t guid) const {
+  const Troop* troop = GetTroop(guid);
+  if (troop != nullptr) {
+    if (const auto& form = PlayerServices::Get().TroopData2Table) return form(*troop);
+    pf::Log::Error(pf::Cat("[MainPlayer.GetTroopTable] No troop table form for troop ", guid));
+  }
+  return PlayerServices::CreateTable();
+}
+
 bool MainPlayer::IsPlayerTroop(int64_t guid) const {
   const Troop* troop = GetTroop(guid);
   return troop != nullptr && troop->guid > 0;

@@ -22,6 +22,8 @@ PlayerServices::Hooks& Slot() {
       {"GetParameter", static_cast<bool>(h.GetParameter)},
       {"GetBuilding", static_cast<bool>(h.GetBuilding)},
       {"UpdatePlayerInfo", static_cast<bool>(h.UpdatePlayerInfo)},
+      {"TroopData2Table", static_cast<bool>(h.TroopData2Table), "subsystem 6 (team-detail screens)"},
+      {"CreateTable", static_cast<bool>(h.CreateTable)},
   };
 });
 
@@ -57,5 +59,7 @@ const BuildingsConfig* PlayerServices::Building(int id) {
 void PlayerServices::UpdatePlayerInfo() {
   if (Slot().UpdatePlayerInfo) Slot().UpdatePlayerInfo();
 }
+
+pf::LuaTable PlayerServices::CreateTable() { return Slot().CreateTable ? Slot().CreateTable() : pf::LuaTable(); }
 
 }  // namespace hm

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/lua/LuaTable.h"
+
 namespace pf {
 class EventBus;
 }  // namespace pf
@@ -18,6 +20,7 @@ namespace hm {
 struct BuildingsConfig;
 struct NoviceBuffConfig;
 struct Parameter;
+struct Troop;
 
 class PlayerServices {
  public:
@@ -40,6 +43,11 @@ class PlayerServices {
     std::function<const BuildingsConfig*(int id)> GetBuilding;
     // Has the publisher SDK send the player's role information again. Unset: skipped.
     std::function<void()> UpdatePlayerInfo;
+    // The troop as the team-detail screens' Lua table. Unset: GetTroopTable logs an error and
+    // answers a new empty table.
+    std::function<pf::LuaTable(const Troop& troop)> TroopData2Table;
+    // A new empty Lua table of the running Lua state. Unset: an empty handle.
+    std::function<pf::LuaTable()> CreateTable;
   };
 
   static void Set(Hooks hooks);
@@ -53,6 +61,7 @@ class PlayerServices {
   static const Parameter* GetParameter(std::string_view name);
   static const BuildingsConfig* Building(int id);
   static void UpdatePlayerInfo();
+  static pf::LuaTable CreateTable();
 };
 
 }  // namespace hm

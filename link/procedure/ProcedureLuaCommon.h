@@ -1,14 +1,19 @@
 #pragma once
-// A phase driven from Lua: phase changes by name and the phase data store.
+// A phase driven from Lua: phase changes by name and the phase data store. On entering it
+// hands itself to the Lua phase manager (LuaChangeState with "Battle"); an engine object, so a
+// Lua handle to it reads null once the phase machine that owns it is gone.
 #include <cstdint>
 #include <string>
 
 #include "link/procedure/ProcedureBase.h"
+#include "platform/core/Object.h"
 
 namespace hm {
 
-class ProcedureLuaCommon : public ProcedureBase {
+class ProcedureLuaCommon : public ProcedureBase, public pf::Object {
  public:
+  ProcedureLuaCommon() : pf::Object("ProcedureLuaCommon") {}
+
   const char* Name() const override { return "ProcedureLuaCommon"; }
 
   // "Init", "Game" or "SeasonScene", "Battle"; any other name changes nothing.

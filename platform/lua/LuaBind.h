@@ -1,8 +1,11 @@
 #pragma once
 // Turns native callables into Lua overloads: the arguments are read with LuaStack, the
 // result pushed with it. A trailing LuaVarArgs parameter takes every remaining argument;
-// trailing std::optional parameters may be left out.
+// trailing std::optional parameters may be left out. A leading lua_State* parameter receives
+// the calling state (for results that are built on the stack). A LuaReturns result gives Lua
+// each of its values as a separate result.
 #include <cstddef>
+#include <memory>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -63,7 +66,7 @@ struct LastIsVarArgs<First, Second, Rest...> : LastIsVarArgs<Second, Rest...> {}
 
 template <typename T>
 bool ArgIs(lua_State* L, int i) {
-  if constexpr (std::is_same_v<T, LuaVarArgs>) {
+  if constexpr (std::is_same_v<T, LuaVarArgs> || std::is_same_v<T, lua_State*>) {
     return true;
   } else {
     return LuaStack<T>::Is(L, i);
@@ -81,20 +84,42 @@ T ArgGet(lua_State* L, int i) {
   }
 }
 
+// Parameter i (from 0) of a callable whose first kState parameters take no Lua argument.
+template <typename T, int kState>
+T ArgAt(lua_State* L, int i) {
+  if constexpr (std::is_same_v<T, lua_State*>) {
+    return L;
+  } else {
+    return ArgGet<T>(L, i + 1 - kState);
+  }
+}
+
+template <typename T>
+struct IsSharedPtr : std::false_type {};
+template <typename T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
 template <typename T>
 bool IsNullSelf(const T& v) {
-  if constexpr (std::is_pointer_v<T>) return v == nullptr;
+  if constexpr (std::is_pointer_v<T> || IsSharedPtr<T>::value) return v == nullptr;
   else return false;
 }
+
+template <typename... P>
+struct FirstIsState : std::false_type {};
+template <typename First, typename... Rest>
+struct FirstIsState<First, Rest...> : std::is_same<Arg<First>, lua_State*> {};
 
 template <typename F, typename R, typename... P, size_t... I>
 LuaOverload MakeOverload(F f, bool method, R (*)(P...), std::index_sequence<I...>) {
   constexpr size_t N = sizeof...(P);
+  // A leading lua_State* parameter receives the state and takes no Lua argument.
+  constexpr int kState = FirstIsState<P...>::value ? 1 : 0;
   constexpr bool kVarArgs = LastIsVarArgs<P...>::value;
-  constexpr size_t kFixed = kVarArgs ? N - 1 : N;
+  constexpr size_t kFixed = (kVarArgs ? N - 1 : N) - kState;
   constexpr bool kOptional[] = {IsOptional<Arg<P>>::value..., false};
   size_t optionalTail = 0;
-  for (size_t k = kFixed; k > 0 && kOptional[k - 1]; --k) ++optionalTail;
+  for (size_t k = kFixed + kState; k > static_cast<size_t>(kState) && kOptional[k - 1]; --k) ++optionalTail;
   LuaOverload o;
   o.maxArgs = kVarArgs ? -1 : static_cast<int>(kFixed);
   o.minArgs = static_cast<int>(kFixed - optionalTail);
@@ -102,17 +127,22 @@ LuaOverload MakeOverload(F f, bool method, R (*)(P...), std::index_sequence<I...
   o.matches = [minArgs, maxArgs](lua_State* L) {
     int top = lua_gettop(L);
     if (top < minArgs || (maxArgs >= 0 && top > maxArgs)) return false;
-    return (ArgIs<Arg<P>>(L, static_cast<int>(I) + 1) && ...);
+    return ((static_cast<int>(I) < kState || ArgIs<Arg<P>>(L, static_cast<int>(I) + 1 - kState)) && ...);
   };
   o.invoke = [f, method](lua_State* L) -> int {
-    std::tuple<Arg<P>...> args{ArgGet<Arg<P>>(L, static_cast<int>(I) + 1)...};
-    if constexpr (N > 0) {
-      if (method && IsNullSelf(std::get<0>(args))) throw LuaBindError("the object is destroyed or null");
+    std::tuple<Arg<P>...> args{ArgAt<Arg<P>, kState>(L, static_cast<int>(I))...};
+    if constexpr (N > static_cast<size_t>(kState)) {
+      if (method && IsNullSelf(std::get<kState>(args))) throw LuaBindError("the object is destroyed or null");
     }
     (void)method;
     if constexpr (std::is_void_v<R>) {
       std::apply(f, std::move(args));
       return 0;
+    } else if constexpr (std::is_same_v<R, LuaReturns>) {
+      LuaReturns r = std::apply(f, std::move(args));
+      if (!lua_checkstack(L, static_cast<int>(r.values.size()) + 1)) throw LuaBindError("too many results");
+      for (const auto& v : r.values) v.Push(L);
+      return static_cast<int>(r.values.size());
     } else {
       LuaPush(L, std::apply(f, std::move(args)));
       return 1;

@@ -11,7 +11,9 @@
 // registration order). T must derive from pf::Object, or be void for a static class:
 //   LuaClass<void>(state, "UIHelper").Function(...).StaticProperty(...)
 // Instances are userdata holding a Ref; a destroyed object reads as null in native
-// arguments and its members fail with a Lua error.
+// arguments and its members fail with a Lua error. Any other class is a shared-value class:
+// its instances reach Lua as std::shared_ptr<T> (a userdata holding the pointer), and a Base
+// given for it must be an exported shared-value class too.
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -29,19 +31,22 @@ class LuaClass {
  public:
   LuaClass(LuaState& state, std::string_view name) : state_(state) {
     const LuaClassInfo* base = nullptr;
+    constexpr bool kShared = !std::is_void_v<T> && !std::is_base_of_v<Object, T>;
     if constexpr (!std::is_void_v<Base>) {
       static_assert(std::is_base_of_v<Base, T>);
       base = state.FindClass(typeid(Base));
       if (!base) Log::Error(Cat("[LuaClass] Base of ", name, " is not exported"));
-    } else if constexpr (!std::is_void_v<T>) {
+    } else if constexpr (!std::is_void_v<T> && !kShared) {
       if (!std::is_same_v<T, Object>) base = state.FindClass(typeid(Object));
     }
     std::function<bool(const Object*)> isInstance;
-    if constexpr (!std::is_void_v<T>) {
-      static_assert(std::is_base_of_v<Object, T>);
+    if constexpr (!std::is_void_v<T> && !kShared) {
       isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
     }
-    info_ = state.AddClass(name, typeid(T), base, std::move(isInstance));
+    info_ = state.AddClass(name, typeid(T), base, std::move(isInstance), kShared);
+    if constexpr (kShared && !std::is_void_v<Base>) {
+      info_->upcast = [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); };
+    }
   }
 
   const LuaClassInfo* info() const { return info_; }
@@ -74,6 +79,31 @@ class LuaClass {
     return *this;
   }
 
+  // A property read and written by code working on the Lua stack: get(L) finds the object at 1
+  // and pushes one value; set(L) finds the object at 1 and the value at 2 (no set: read-only).
+  LuaClass& RawProperty(std::string_view name, std::function<int(lua_State*)> get,
+                        std::function<int(lua_State*)> set = {}) {
+    static_assert(!std::is_void_v<T>);
+    AddProperty(info_->getters, name, RawOverload(std::move(get)));
+    if (set) AddProperty(info_->setters, name, RawOverload(std::move(set)));
+    return *this;
+  }
+
+  // Members looked up at run time, after the class's own getters, setters and methods (and
+  // before its base's): get(L) has the object at 1 and the key at 2 and returns how many values
+  // it pushed, 0 when the key is not a member; set(L) has the object, key and value and
+  // returns 1 when it stored the value, 0 when the key is not a member.
+  LuaClass& Fallback(std::function<int(lua_State*)> get, std::function<int(lua_State*)> set = {}) {
+    static_assert(!std::is_void_v<T>);
+    info_->fallbackGetter = state_.NewOverloadSet(Qualified("[member]"));
+    info_->fallbackGetter->overloads.push_back(RawOverload(std::move(get)));
+    if (set) {
+      info_->fallbackSetter = state_.NewOverloadSet(Qualified("[member]"));
+      info_->fallbackSetter->overloads.push_back(RawOverload(std::move(set)));
+    }
+    return *this;
+  }
+
   template <typename G>
   LuaClass& StaticProperty(std::string_view name, G getter) {
     AddProperty(info_->staticGetters, name, detail::Overload(getter, false));
@@ -99,6 +129,15 @@ class LuaClass {
 
  private:
   std::string Qualified(std::string_view name) const { return info_->name + "." + std::string(name); }
+
+  static detail::LuaOverload RawOverload(std::function<int(lua_State*)> fn) {
+    detail::LuaOverload o;
+    o.minArgs = 1;
+    o.maxArgs = -1;
+    o.matches = [](lua_State*) { return true; };
+    o.invoke = std::move(fn);
+    return o;
+  }
 
   // Adds an overload to the set stored under name in the table with registry ref tableRef.
   void AddTo(int tableRef, std::map<std::string, detail::OverloadSet*, std::less<>>& sets, std::string_view name,

@@ -49,14 +49,23 @@ struct LuaClassInfo {
   std::type_index type{typeid(void)};
   const LuaClassInfo* base = nullptr;
   int depth = 0;
-  // Null for static classes, which have no instances.
+  // Null for static classes, which have no instances, and for shared-value classes.
   std::function<bool(const Object*)> isInstance;
+  // Instances are held by std::shared_ptr (types that are not pf::Object): the userdata keeps
+  // the value alive. upcast turns a pointer to this class into one to its base class.
+  bool shared = false;
+  void* (*upcast)(void*) = nullptr;
   int metatable = -2;   // registry refs (LUA_NOREF until made)
   int methods = -2;
   int classTable = -2;
   std::map<std::string, detail::OverloadSet*, std::less<>> methodSets, functionSets;
   std::map<std::string, detail::OverloadSet*, std::less<>> getters, setters, staticGetters, staticSetters;
+  // Members found at run time (see LuaClass::Fallback), after this class's getters, setters
+  // and methods and before its base's. Null: none.
+  detail::OverloadSet* fallbackGetter = nullptr;
+  detail::OverloadSet* fallbackSetter = nullptr;
 
+  bool hasInstances() const { return isInstance != nullptr || shared; }
   bool IsA(const LuaClassInfo* other) const {
     for (const LuaClassInfo* c = this; c; c = c->base)
       if (c == other) return true;

@@ -9,7 +9,15 @@ namespace pf {
 
 namespace {
 
-bool IsNullValue(const LuaValue& v) { return v.IsNil() || (v.IsUserdata() && v.AsObject() == nullptr); }
+bool IsNullValue(const LuaValue& v) {
+  if (v.IsNil()) return true;
+  lua_State* L = v.IsUserdata() ? v.ref().state() : nullptr;
+  if (!L) return false;
+  v.Push(L);
+  bool null = detail::IsNullObject(L, -1);
+  lua_pop(L, 1);
+  return null;
+}
 
 Component* FindComponent(Node* n, const LuaClassInfo* type) {
   if (!n || !type || !type->isInstance) return nullptr;

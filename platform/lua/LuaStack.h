@@ -4,14 +4,16 @@
 //   LuaStack<T>::Is(L, i)    whether the value at i can be read as T (used to pick overloads)
 //   LuaStack<T>::Get(L, i)   reads it (a value of another type reads as T{})
 // Covered: bool, integers (64-bit exact), floats, strings, enums, Vec2/3/4 (tables with
-// x, y, z, w), LuaValue/LuaTable/LuaFunction, std::optional, std::vector (sequences),
+// x, y, z, w), Color (r, g, b, a), Rect (x, y, width, height), LuaValue/LuaTable/LuaFunction, std::optional, std::vector (sequences),
 // std::function (a Lua function becomes a native callback), and pointers and Refs to
 // pf::Object types (userdata; a destroyed object reads as null).
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <typeindex>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -35,12 +37,31 @@ struct LuaVarArgs {
   std::vector<LuaValue> values;
 };
 
+// Result of a bound function that returns several values to Lua (out parameters).
+struct LuaReturns {
+  std::vector<LuaValue> values;
+};
+
 namespace detail {
 // Pushes obj as its userdata (the same userdata while it lives), nil for null.
 void PushObject(lua_State* L, Object* obj);
 // The object of the userdata at index: null for nil, destroyed objects and non-objects.
 // isObject tells whether the value is nil or an object userdata at all.
 Object* ToObject(lua_State* L, int index, bool* isObject = nullptr);
+// Shared values (exported classes that are not pf::Object, held by std::shared_ptr).
+// mostDerived is the value as its dynamic type (dynamicType), when that is exported; else the
+// value as staticType. Pushes nil for null and for types that are not exported.
+void PushShared(lua_State* L, std::shared_ptr<void> value, std::type_index staticType,
+                std::shared_ptr<void> mostDerived, std::type_index dynamicType);
+// The value at index as a pointer to `type` (an exported shared class or one of its bases);
+// null for nil and for other values. isShared tells whether the value is nil or such a value.
+std::shared_ptr<void> ToShared(lua_State* L, int index, std::type_index type, bool* isShared = nullptr);
+// Lua's view of a null engine object: nil, or an object userdata whose object is destroyed.
+bool IsNullObject(lua_State* L, int index);
+// Pushes an object that shared pointers own; its userdata keeps `owner` while Lua holds it.
+void PushOwnedObject(lua_State* L, Object* obj, std::shared_ptr<void> owner);
+// The owner kept by the object userdata at index; null when it has none.
+std::shared_ptr<void> OwnerOf(lua_State* L, int index);
 }  // namespace detail
 
 template <typename T, typename Enable = void>
@@ -193,6 +214,46 @@ struct LuaStack<Vec4> {
 };
 
 template <>
+struct LuaStack<Color> {
+  static void Push(lua_State* L, Color v) {
+    lua_createtable(L, 0, 4);
+    detail::SetVecField(L, "r", v.r);
+    detail::SetVecField(L, "g", v.g);
+    detail::SetVecField(L, "b", v.b);
+    detail::SetVecField(L, "a", v.a);
+  }
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TTABLE; }
+  // A missing alpha reads as 1.
+  static Color Get(lua_State* L, int i) {
+    if (!Is(L, i)) return {};
+    i = lua_absindex(L, i);
+    lua_getfield(L, i, "a");
+    bool hasAlpha = lua_type(L, -1) == LUA_TNUMBER;
+    lua_pop(L, 1);
+    return {detail::VecField(L, i, "r"), detail::VecField(L, i, "g"), detail::VecField(L, i, "b"),
+            hasAlpha ? detail::VecField(L, i, "a") : 1.0f};
+  }
+};
+
+template <>
+struct LuaStack<Rect> {
+  static void Push(lua_State* L, Rect v) {
+    lua_createtable(L, 0, 4);
+    detail::SetVecField(L, "x", v.x);
+    detail::SetVecField(L, "y", v.y);
+    detail::SetVecField(L, "width", v.width);
+    detail::SetVecField(L, "height", v.height);
+  }
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TTABLE; }
+  static Rect Get(lua_State* L, int i) {
+    if (!Is(L, i)) return {};
+    i = lua_absindex(L, i);
+    return {detail::VecField(L, i, "x"), detail::VecField(L, i, "y"), detail::VecField(L, i, "width"),
+            detail::VecField(L, i, "height")};
+  }
+};
+
+template <>
 struct LuaStack<LuaValue> {
   static void Push(lua_State* L, const LuaValue& v) { v.Push(L); }
   static bool Is(lua_State*, int) { return true; }
@@ -235,6 +296,56 @@ struct LuaStack<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
     return isObject && (!o || dynamic_cast<T*>(o));
   }
   static T* Get(lua_State* L, int i) { return dynamic_cast<T*>(detail::ToObject(L, i)); }
+};
+
+// Shared values: classes that are not pf::Object, exported with LuaClass and held by
+// std::shared_ptr. Lua keeps the value alive while it holds it.
+template <typename T>
+struct LuaStack<std::shared_ptr<T>, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<Object, T>>> {
+  using U = std::remove_cv_t<T>;
+  static void Push(lua_State* L, const std::shared_ptr<T>& v) {
+    if (!v) return lua_pushnil(L);
+    std::shared_ptr<void> held(std::const_pointer_cast<U>(v));
+    if constexpr (std::is_polymorphic_v<U>) {
+      std::shared_ptr<void> most(held, dynamic_cast<void*>(const_cast<U*>(v.get())));
+      detail::PushShared(L, held, typeid(U), most, typeid(*v));
+    } else {
+      detail::PushShared(L, held, typeid(U), held, typeid(U));
+    }
+  }
+  static bool Is(lua_State* L, int i) {
+    bool isShared = false;
+    detail::ToShared(L, i, typeid(U), &isShared);
+    return isShared;
+  }
+  static std::shared_ptr<T> Get(lua_State* L, int i) {
+    return std::static_pointer_cast<U>(detail::ToShared(L, i, typeid(U)));
+  }
+};
+
+// An engine object owned by shared pointers (a texture, a sprite): Lua holds a share while it
+// holds the value. Read back, only a value that came to Lua this way has an owner to share.
+template <typename T>
+struct LuaStack<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+  using U = std::remove_cv_t<T>;
+  static void Push(lua_State* L, const std::shared_ptr<T>& v) {
+    if (!v) return lua_pushnil(L);
+    detail::PushOwnedObject(L, const_cast<U*>(v.get()), std::const_pointer_cast<U>(v));
+  }
+  static bool Is(lua_State* L, int i) { return LuaStack<U*>::Is(L, i); }
+  static std::shared_ptr<T> Get(lua_State* L, int i) {
+    U* o = LuaStack<U*>::Get(L, i);
+    std::shared_ptr<void> owner = o ? detail::OwnerOf(L, i) : nullptr;
+    return owner ? std::shared_ptr<T>(owner, o) : nullptr;
+  }
+};
+
+// A shared value as a plain pointer (the self of its methods): valid during the call.
+template <typename T>
+struct LuaStack<T*, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<Object, T>>> {
+  using U = std::remove_cv_t<T>;
+  static bool Is(lua_State* L, int i) { return LuaStack<std::shared_ptr<U>>::Is(L, i); }
+  static T* Get(lua_State* L, int i) { return LuaStack<std::shared_ptr<U>>::Get(L, i).get(); }
 };
 
 template <typename T>

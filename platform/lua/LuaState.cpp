@@ -23,10 +23,17 @@ const char kObjectsKey[] = "pf.objects";
 const char kObjectMarker = 0;  // metatable field marking object userdata
 const char kTypeKey = 0;       // class table field holding its LuaClassInfo*
 
+// An object (by Ref) or a shared value (by shared_ptr, as its class `cls`).
 struct ObjectBox {
   Ref<Object> ref;
   const LuaClassInfo* cls = nullptr;
+  std::shared_ptr<void> shared;
+  // An object made by shared pointers: kept alive while Lua holds it.
+  std::shared_ptr<void> owner;
 };
+
+// The box's value is there: a live object, or a shared value.
+bool Live(const ObjectBox* box) { return box && (box->shared ? true : box->ref.Get() != nullptr); }
 
 // Message handler of protected calls: keeps the message, stores the traceback.
 int MessageHandler(lua_State* L) {
@@ -122,7 +129,9 @@ int ObjectToString(lua_State* L) {
   ObjectBox* box = ToBox(L, 1);
   Object* o = box ? box->ref.Get() : nullptr;
   const char* cls = box && box->cls ? box->cls->name.c_str() : "?";
-  if (o)
+  if (box && box->shared)
+    lua_pushfstring(L, "%s: %p", cls, box->shared.get());
+  else if (o)
     lua_pushfstring(L, "%s (%s)", o->name().c_str(), cls);
   else
     lua_pushfstring(L, "null (%s)", cls);
@@ -138,9 +147,10 @@ int ObjectIndexImpl(lua_State* L) {
     return 1;
   }
   std::string_view k(key, len);
+  lua_settop(L, 2);
   for (const LuaClassInfo* c = info; c; c = c->base) {
     if (auto g = c->getters.find(k); g != c->getters.end()) {
-      if (!detail::ToObject(L, 1)) {
+      if (!Live(ToBox(L, 1))) {
         lua_pushfstring(L, "attempt to read '%s' of a destroyed or null %s", key, info->name.c_str());
         return -1;
       }
@@ -152,6 +162,15 @@ int ObjectIndexImpl(lua_State* L) {
     lua_rawget(L, -2);
     if (!lua_isnil(L, -1)) return 1;
     lua_pop(L, 2);
+    if (c->fallbackGetter) {
+      if (!Live(ToBox(L, 1))) {
+        lua_pushfstring(L, "attempt to read '%s' of a destroyed or null %s", key, info->name.c_str());
+        return -1;
+      }
+      int n = detail::RunOverloads(L, *c->fallbackGetter);
+      if (n != 0) return n;
+      lua_settop(L, 2);
+    }
   }
   lua_pushnil(L);
   return 1;
@@ -166,14 +185,25 @@ int ObjectNewIndexImpl(lua_State* L) {
   auto* info = static_cast<const LuaClassInfo*>(lua_touserdata(L, lua_upvalueindex(1)));
   const char* key = lua_tostring(L, 2);
   if (key && lua_type(L, 2) == LUA_TSTRING) {
+    lua_settop(L, 3);
     for (const LuaClassInfo* c = info; c; c = c->base) {
       if (auto s = c->setters.find(std::string_view(key)); s != c->setters.end()) {
-        if (!detail::ToObject(L, 1)) {
+        if (!Live(ToBox(L, 1))) {
           lua_pushfstring(L, "attempt to set '%s' of a destroyed or null %s", key, info->name.c_str());
           return -1;
         }
         lua_remove(L, 2);
         return detail::RunOverloads(L, *s->second) < 0 ? -1 : 0;
+      }
+      if (c->fallbackSetter) {
+        if (!Live(ToBox(L, 1))) {
+          lua_pushfstring(L, "attempt to set '%s' of a destroyed or null %s", key, info->name.c_str());
+          return -1;
+        }
+        int n = detail::RunOverloads(L, *c->fallbackSetter);
+        if (n < 0) return -1;
+        if (n > 0) return 0;
+        lua_settop(L, 3);
       }
     }
   }
@@ -320,8 +350,66 @@ Object* ToObject(lua_State* L, int index, bool* isObject) {
     return nullptr;
   }
   ObjectBox* box = ToBox(L, index);
+  if (box && box->shared) box = nullptr;
   if (isObject) *isObject = box != nullptr;
   return box ? box->ref.Get() : nullptr;
+}
+
+void PushShared(lua_State* L, std::shared_ptr<void> value, std::type_index staticType,
+                std::shared_ptr<void> mostDerived, std::type_index dynamicType) {
+  LuaState* s = LuaState::From(L);
+  if (!value || !s) return lua_pushnil(L);
+  const LuaClassInfo* cls = s->FindClass(dynamicType);
+  std::shared_ptr<void> held = mostDerived;
+  if (!cls || !cls->shared) {
+    cls = s->FindClass(staticType);
+    held = std::move(value);
+  }
+  if (!cls || !cls->shared) {
+    Log::Error(Cat("[Lua] A value of ", staticType.name(), " is not exported"));
+    return lua_pushnil(L);
+  }
+  void* mem = lua_newuserdatauv(L, sizeof(ObjectBox), 0);
+  new (mem) ObjectBox{Ref<Object>(), cls, std::move(held)};
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls->metatable);
+  lua_setmetatable(L, -2);
+}
+
+void PushOwnedObject(lua_State* L, Object* obj, std::shared_ptr<void> owner) {
+  PushObject(L, obj);
+  if (ObjectBox* box = ToBox(L, -1); box && !box->shared && !box->owner) box->owner = std::move(owner);
+}
+
+std::shared_ptr<void> OwnerOf(lua_State* L, int index) {
+  ObjectBox* box = ToBox(L, index);
+  return box && !box->shared ? box->owner : nullptr;
+}
+
+std::shared_ptr<void> ToShared(lua_State* L, int index, std::type_index type, bool* isShared) {
+  if (lua_isnoneornil(L, index)) {
+    if (isShared) *isShared = true;
+    return nullptr;
+  }
+  LuaState* s = LuaState::From(L);
+  ObjectBox* box = ToBox(L, index);
+  const LuaClassInfo* want = s ? s->FindClass(type) : nullptr;
+  if (!box || !box->shared || !want || !box->cls->IsA(want)) {
+    if (isShared) *isShared = false;
+    return nullptr;
+  }
+  if (isShared) *isShared = true;
+  void* p = box->shared.get();
+  for (const LuaClassInfo* c = box->cls; c != want; c = c->base) {
+    if (!c->upcast) return nullptr;
+    p = c->upcast(p);
+  }
+  return std::shared_ptr<void>(box->shared, p);
+}
+
+bool IsNullObject(lua_State* L, int index) {
+  if (lua_isnoneornil(L, index)) return true;
+  ObjectBox* box = ToBox(L, index);
+  return box && !box->shared && box->ref.Get() == nullptr;
 }
 
 int RunOverloads(lua_State* L, const OverloadSet& set) {
@@ -462,7 +550,7 @@ void LuaState::Tick() { core_->DrainUnrefs(); }
 void LuaState::FullGC() { lua_gc(L_, LUA_GCCOLLECT); }
 
 LuaClassInfo* LuaState::AddClass(std::string_view name, std::type_index type, const LuaClassInfo* base,
-                                 std::function<bool(const Object*)> isInstance) {
+                                 std::function<bool(const Object*)> isInstance, bool shared) {
   if (auto* existing = FindClass(name)) return existing;
   auto info = std::make_unique<LuaClassInfo>();
   info->name = std::string(name);
@@ -470,11 +558,12 @@ LuaClassInfo* LuaState::AddClass(std::string_view name, std::type_index type, co
   info->base = base;
   info->depth = base ? base->depth + 1 : 0;
   info->isInstance = std::move(isInstance);
+  info->shared = shared;
   LuaClassInfo* p = info.get();
 
   lua_newtable(L_);
   p->methods = luaL_ref(L_, LUA_REGISTRYINDEX);
-  if (p->isInstance) {
+  if (p->hasInstances()) {
     lua_newtable(L_);
     lua_pushboolean(L_, 1);
     lua_rawsetp(L_, -2, &kObjectMarker);

@@ -61,7 +61,7 @@ class LuaState {
 
   // Class registry (used by LuaClass) --------------------------------------------------
   LuaClassInfo* AddClass(std::string_view name, std::type_index type, const LuaClassInfo* base,
-                         std::function<bool(const Object*)> isInstance);
+                         std::function<bool(const Object*)> isInstance, bool shared = false);
   LuaClassInfo* FindClass(std::type_index type) const;
   LuaClassInfo* FindClass(std::string_view name) const;
   bool IsClass(const void* info) const;

@@ -6,6 +6,7 @@
 #include "ui/link/GUILinkExtension.h"
 #include "ui/link/UIConfigManager.h"
 #include "ui/link/UIEventForward.h"
+#include "ui/link/UIMouseDownRay.h"
 #include "ui/lua/LuaHost.h"
 
 namespace hm {
@@ -70,6 +71,9 @@ void UILinkLuaExport::Register(pf::LuaState& state) {
   pf::LuaClass<CLongPressEventTrigger, pf::Component>(state, "CLongPressEventTrigger")
       .Method("SetEvent", &CLongPressEventTrigger::SetEvent)
       .Method("ResetTime", &CLongPressEventTrigger::ResetTime);
+
+  pf::LuaClass<UIMouseDownRay, pf::Component>(state, "UIMouseDownRay")
+      .Method("SetIgnoreList", [](UIMouseDownRay* r, const pf::LuaTable& t) { r->SetIgnoreList(t); });
 
   pf::LuaClass<UIConfigManager, pf::Object>(state, "UIConfigManager")
       .StaticProperty("Instance", [] { return UIConfigManager::Instance(); })

@@ -1,7 +1,8 @@
 #pragma once
 // Lua exports of the node lookup and event forwarding: CS.GUILink (Get, GetComponent,
 // GetHash, ShowKeys, SetLongPressEvent), CS.UIEventForward, CS.CLongPressEventTrigger,
-// CS.UIConfigManager (Instance, GetConfig; a config reads as a plain table).
+// CS.UIMouseDownRay (SetIgnoreList), CS.UIConfigManager (Instance, GetConfig; a config reads
+// as a plain table).
 namespace pf {
 class LuaState;
 }

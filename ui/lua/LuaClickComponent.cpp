@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/lua/LuaState.h"
+#include "ui/lua/LuaPointerEvent.h"
 
 namespace hm {
 
@@ -43,26 +44,7 @@ LuaClickComponent* LuaClickComponent::RegisterLongClick(pf::Component* target, p
 
 void LuaClickComponent::Call(const pf::LuaFunction& fn, const pf::LuaArray& args, const pf::PointerEventData* data) {
   if (!fn) return;
-  pf::LuaResult r;
-  if (args.empty()) {
-    r = fn.Invoke(node());
-  } else {
-    pf::LuaState* s = pf::LuaState::From(fn.ref().state());
-    pf::LuaValue pointer;
-    if (data && s) {
-      pf::LuaTable t = s->CreateTable();
-      lua_State* L = s->L();
-      pf::LuaStack<pf::Vec2>::Push(L, data->position);
-      t.Set("position", pf::LuaValue::FromStack(L, -1));
-      pf::LuaStack<pf::Vec2>::Push(L, data->pressPosition);
-      t.Set("pressPosition", pf::LuaValue::FromStack(L, -1));
-      lua_pop(L, 2);
-      t.Set("pointerId", pf::LuaValue(data->pointerId));
-      t.Set("clickCount", pf::LuaValue(data->clickCount));
-      pointer = t;
-    }
-    r = fn.Invoke(node(), args, pointer);
-  }
+  pf::LuaResult r = args.empty() ? fn.Invoke(node()) : fn.Invoke(node(), args, data);
   if (r.failed()) pf::Log::Error(pf::Cat("[LuaClickComponent] ", r.error, "\n", r.stackTrace));
 }
 

@@ -4,7 +4,7 @@
 // press: func(node, args, pointer) — func(node) without arguments. A hold past pressDelay
 // calls the long-press function every 0.06 s of frame time: func(node, args, nil) — func(node)
 // without arguments. args is the argument list given at registration, as one sequence table;
-// the pointer is a table {position = {x, y}, pressPosition = {x, y}, pointerId, clickCount}.
+// the pointer is the one table form of LuaPointerEvent.h.
 #include "platform/canvas/EventHandlers.h"
 #include "platform/canvas/PointerEventData.h"
 #include "platform/core/Component.h"

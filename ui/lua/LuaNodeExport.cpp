@@ -1,6 +1,7 @@
 #include "ui/lua/LuaNodeExport.h"
 
 #include "foundation/utility/UT_Helper.h"
+#include "ui/lua/LuaHelper.h"
 #include "platform/assets/ComponentFields.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/ComponentRegistry.h"
@@ -26,15 +27,6 @@ pf::Component* FindByTypeName(const pf::Node* n, std::string_view type) {
     if (c && !c->destroyed() && pf::ComponentRegistry::NameOf(*c) == type) return c;
   }
   return nullptr;
-}
-
-bool ValidName(const std::string& name) { return !name.empty() && UT_Helper::CheckInvalidString(name); }
-
-bool AllAlive(const std::vector<pf::Ref<pf::Component>>& list) {
-  if (list.empty()) return false;
-  for (const auto& c : list)
-    if (!c) return false;
-  return true;
 }
 
 pf::LuaValue ListTable(lua_State* L, const std::vector<pf::Ref<pf::Component>>& list) {
@@ -64,7 +56,7 @@ void LuaNodeExport::Push(const pf::LuaTable& self) {
   }
   for (size_t i = 0; i < m_kLuaDataExportList.size(); ++i) {
     const auto& e = m_kLuaDataExportList[i];
-    if (!ValidName(e.m_LuaVariableName) || e.m_kData.empty()) {
+    if (!LuaHelper::CheckExportData(&e)) {
       pf::Log::Error(pf::Cat("Invalid lua export data,index:", i, " name:", e.m_LuaVariableName, nodeName));
       continue;
     }
@@ -75,7 +67,7 @@ void LuaNodeExport::Push(const pf::LuaTable& self) {
   }
   for (size_t i = 0; i < m_kComponentExportList.size(); ++i) {
     const auto& e = m_kComponentExportList[i];
-    if (!ValidName(e.m_LuaVariableName) || !e.m_Component) {
+    if (!LuaHelper::CheckExportData(&e)) {
       pf::Log::Error(pf::Cat("Invalid component export data,index:", i, " name:", e.m_LuaVariableName, nodeName));
       continue;
     }
@@ -83,7 +75,7 @@ void LuaNodeExport::Push(const pf::LuaTable& self) {
   }
   for (size_t i = 0; i < m_kAutoComponentsExportList.size(); ++i) {
     const auto& e = m_kAutoComponentsExportList[i];
-    if (!ValidName(e.m_LuaVariableName) || e.m_TypeName.empty() || !e.m_Parent || !AllAlive(e.m_Components)) {
+    if (!LuaHelper::CheckExportData(&e)) {
       pf::Log::Error(pf::Cat("Invalid components export data,index:", i, " name:", e.m_LuaVariableName));
       continue;
     }
@@ -91,7 +83,7 @@ void LuaNodeExport::Push(const pf::LuaTable& self) {
   }
   for (size_t i = 0; i < m_kManualComponentsExportList.size(); ++i) {
     const auto& e = m_kManualComponentsExportList[i];
-    if (!ValidName(e.m_LuaVariableName) || !AllAlive(e.m_Components)) {
+    if (!LuaHelper::CheckExportData(&e)) {
       pf::Log::Error(pf::Cat("Invalid components export data,index:", i, " name:", e.m_LuaVariableName));
       continue;
     }

@@ -54,5 +54,26 @@ TEST(GameReportComponentTest, ListensOnceTheEventServiceIsThere) {
   EXPECT_EQ(Statuses(*report), (std::vector<int>{106}));
 }
 
+// Numbers from Lua report only milestones in range that have an event name; named events
+// only with a name; both queue in the order they came.
+TEST(GameReportComponentTest, NumbersAndNamedEventsQueueOnlyWhatHasAName) {
+  pf::World world;
+  auto* report = pf::Node::Create("Report")->AddComponent<GameReportComponent>();
+  for (int status : {0, 1, 5, 100, 1001, 1002, -3, 2, 204}) report->Report(status);
+  report->Report("", "{}");
+  report->Report("evt", "");
+  report->Report(GameStatus::ENTER_GAME);
+  const auto& pending = report->Pending();
+  ASSERT_EQ(pending.size(), 4u);
+  EXPECT_EQ(pending[0].EventName, "check_update_begin");
+  EXPECT_EQ(pending[1].EventName, "log_guide_over");
+  EXPECT_EQ(pending[2].EventName, "evt");
+  EXPECT_EQ(pending[2].ParamsJson, "");
+  EXPECT_EQ(static_cast<int>(pending[2].Status), 0);
+  EXPECT_EQ(pending[3].EventName, "enter_game_scene");
+  EXPECT_EQ(GameReportComponent::_getHalcyraEventName(109), "create_role");
+  EXPECT_EQ(GameReportComponent::_getHalcyraEventName(201), "");
+}
+
 }  // namespace
 }  // namespace hm

@@ -1,0 +1,272 @@
+// The Lua exports as the client installs them: the start scene's exporters, the Lua phase
+// handed to the Lua phase manager, and the export lists against what is bound.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "app/ClientApp.h"
+#include "app/StartScene.h"
+#include "foundation/entry/GameEntry.h"
+#include "foundation/events/GameEvents.h"
+#include "platform/framework/EventComponent.h"
+#include "link/procedure/ProcedureLuaCommon.h"
+#include "platform/assets/Addressables.h"
+#include "platform/assets/ContentStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+#include "platform/core/World.h"
+#include "platform/framework/ProcedureComponent.h"
+#include "platform/framework/ServiceRegistry.h"
+#include "platform/lua/LuaState.h"
+#include "platform/testkit/LogCapture.h"
+#include "ui/lua/LuaCustomExport.h"
+#include "ui/lua/LuaDelegates.h"
+#include "ui/lua/LuaHost.h"
+
+namespace hm {
+namespace {
+
+pf::ContentStore& Content() {
+  static pf::ContentStore store;
+  static const bool rooted = (store.AddRoot("content"), true);
+  (void)rooted;
+  return store;
+}
+
+// The start scene with the client's wiring and Lua booted over the sample scripts.
+class BootedClient {
+ public:
+  BootedClient() : assets(Content()) {
+    pf::MainThread::Clear();
+    pf::MainThread::BindToCurrentThread();
+    pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
+    world.clock().UseSteppedSources();
+    assets.LoadContentCatalogAsync("catalog.json").WaitForCompletion();
+    LuaHost::SetAssetSystem(&assets);
+    StartScene::Options scene;
+    scene.overrides = {"NeedGM=false", "NeedLog=false", "BuildMode=LocalFull"};
+    root = StartScene::Build(world, scene);
+    world.Step(0.02f);
+    ClientApp::WireServices(ClientOptions{});
+    host = pf::ServiceRegistry::Get<LuaHost>();
+    GameEntry::SetLuaComp(host);
+    booted = host != nullptr && host->InitAsync();
+  }
+  ~BootedClient() {
+    if (GameEntry::Procedure()) GameEntry::Procedure()->Shutdown();
+    ClientApp::UnwireServices();
+    LuaHost::SetAssetSystem(nullptr);
+    pf::MainThread::Clear();
+  }
+  std::string Text(const std::string& code) {
+    pf::LuaResult r = host->DoString(code, "chunkName");
+    EXPECT_TRUE(r.ok()) << code << "\n" << r.error;
+    return r.First().ToString();
+  }
+
+  pf::Addressables assets;
+  pf::World world;
+  pf::Node* root = nullptr;
+  LuaHost* host = nullptr;
+  bool booted = false;
+};
+
+TEST(LuaExportsTest, EnteringTheLuaPhaseHandsItToTheLuaPhaseManager) {
+  BootedClient client;
+  ASSERT_TRUE(client.booted);
+  GameEntry::Procedure()->Fsm()->ChangeState<ProcedureLuaCommon>();
+  auto* phase = dynamic_cast<ProcedureLuaCommon*>(GameEntry::Procedure()->CurrentProcedure());
+  ASSERT_NE(phase, nullptr);
+  const std::string last = "local r = ProcedureManager:GetInstance().received r = r[#r] ";
+  EXPECT_EQ(client.Text(last + "return r.call .. ' ' .. r[1] .. ' ' .. r.n"), "ChangeState Battle 2");
+  EXPECT_EQ(client.Text(last + "r[2]:SetString('who', 'lua') return r[2]:GetString('who')"), "lua");
+  EXPECT_EQ(phase->GetString("who"), "lua");
+  // The init phase is entered (and, with no world map to load here, goes on at once).
+  pf::LogCapture log;
+  ASSERT_TRUE(client.host->DoString(last + "r[2]:ChangeState('Init')", "chunkName").ok());
+  std::vector<std::string> entered;
+  for (const std::string& line : log.Lines())
+    if (line.starts_with("[ProcedureBase.OnEnter] ")) entered.push_back(line.substr(24));
+  ASSERT_FALSE(entered.empty());
+  EXPECT_EQ(entered.front(), "ProcedureInit");
+}
+
+// Every listed kind is bound, or waits on the list below for the issue or subsystem that
+// brings it; every class this client binds stays bound.
+// The sample scripts listen for quality changes on the event service once it is up.
+TEST(LuaExportsTest, SampleScriptsHearNativeEventsThroughTheExports) {
+  BootedClient client;
+  ASSERT_TRUE(client.booted);
+  GameEntry::Event()->FireNow(nullptr, QualityChangedEventArgs::Create(3));
+  EXPECT_EQ(client.Text("return require('GameEntry').qualityLevel"), "3");
+  client.host->ReLogin();
+  GameEntry::Event()->FireNow(nullptr, QualityChangedEventArgs::Create(1));
+  EXPECT_EQ(client.Text("return require('GameEntry').qualityLevel"), "3");
+}
+
+TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
+  EXPECT_EQ(LuaCustomExport::m_LuaCallNativeTypeList.size(), 138u);
+  EXPECT_EQ(LuaCustomExport::m_TweenLuaCallNativeTypeList.size(), 31u);
+  EXPECT_EQ(LuaCustomExport::m_NativeCallLuaTypeList.size(), 24u);
+  std::map<std::string_view, int> kinds;
+  for (const auto& e : LuaCustomExport::m_LuaCallNativeTypeList) ++kinds[e.m_Kind];
+  EXPECT_EQ(kinds.size(), 136u);
+  EXPECT_EQ(kinds["particle-on-canvas component"], 2);
+  EXPECT_EQ(kinds["toolkit button"], 2);
+
+  BootedClient client;
+  ASSERT_TRUE(client.booted);
+  pf::LuaState* lua = LuaHost::GetLuaState();
+  ASSERT_NE(lua, nullptr);
+
+  const std::string kWidgets = "Canvas widgets and helpers";
+  const std::string kToolkit = "Retained-mode UI toolkit stand-in";
+  const std::string kRetained = "Retained-mode widgets";
+  const std::string kExtensions = "Lua UI extension functions";
+  const std::string kNoPart = "no Part of subsystems 1 to 4 gives its members";
+  const std::map<std::string_view, std::string> waiting = {
+      {"VerticalProgressBar", kRetained},
+      {"FilledSlider", kRetained},
+      {"GridLayoutGroup", kRetained},
+      {"VerticalProgressBarExtension", kExtensions},
+      {"VisualElementExtension", kExtensions},
+      {"FilledSliderExtension", kExtensions},
+      {"ProgressBarExtension", kExtensions},
+      {"ButtonExtension", kExtensions},
+      {"ImageExtension", kExtensions},
+      {"SliderExtension", kExtensions},
+      {"ToggleExtension", kExtensions},
+      {"DraggableExtension", kExtensions},
+      {"Draggable", kWidgets},
+      {"Base3DUIScene", "subsystem 9 (3D screens)"},
+      {"Troops3DUIScene", "subsystem 9 (3D screens)"},
+      {"pf.RichTextTweens", kNoPart},
+      {"pf.AudioMixer", kNoPart},
+      {"pf.AudioMixerSnapshot", kNoPart},
+      {"pf.AudioMixerGroup", kNoPart},
+      {"RadialLayoutGroup", kNoPart},
+      {"pf.TransformExtension", kNoPart},
+      {"pf.VectorExtension", kNoPart},
+      {"pf.ComponentHolder", kNoPart},
+      {"pf.AnimationTriggers", kNoPart},
+      {"pf.CanvasUpdateRegistry", kNoPart},
+      {"pf.ClipperRegistry", kNoPart},
+      {"pf.GraphicRegistry", kNoPart},
+      {"pf.Clipping", kNoPart},
+      {"pf.DefaultControls", kNoPart},
+      {"pf.Dropdown", kNoPart},
+      {"pf.FontData", kNoPart},
+      {"pf.FontUpdateTracker", kNoPart},
+      {"pf.AspectRatioFitter", kNoPart},
+      {"pf.MaskableGraphic", kNoPart},
+      {"pf.MaskUtilities", kNoPart},
+      {"pf.StencilMaterial", kNoPart},
+      {"pf.VertexHelper", kNoPart},
+      {"pf.BaseMeshEffect", kNoPart},
+      {"pf.OutlineEffect", kNoPart},
+      {"pf.PositionAsUV1", kNoPart},
+      {"pf.Shadow", kNoPart},
+      {"pf.AutoPlay", kNoPart},
+      {"pf.AxisConstraint", kNoPart},
+      {"pf.LogBehaviour", kNoPart},
+      {"pf.PathMode", kNoPart},
+      {"pf.PathType", kNoPart},
+      {"pf.RotateMode", kNoPart},
+      {"pf.ScrambleMode", kNoPart},
+      {"pf.TweenType", kNoPart},
+      {"pf.UpdateType", kNoPart},
+      {"pf.TweenParams", kNoPart},
+      {"pf.Sequentiable", kNoPart},
+      {"pf.TweenPath", kNoPart},
+      {"pf.TweenVisualManager", kNoPart},
+      {"pf.SpriteTweens", kNoPart},
+      {"pf.tk.", kToolkit},
+      {"Action<ToolkitElement,int>", kToolkit},
+      {"Comparison<ToolkitElement>", kToolkit},
+  };
+  // Bound here, by this client: these must not lose their binding.
+  const std::set<std::string_view> bound = {
+      "EntityExtension", "HeroData", "Common", "pf.Node", "pf.Transform", "pf.RectTransform", "pf.RuntimePlatform",
+      "pf.Application", "pf.SceneManager", "pf.Scene", "pf.LightmapSettings", "pf.Animator", "pf.Resources",
+      "pf.RectOffset", "pf.ColorUtility", "pf.WebRequest", "pf.PointerEventData", "pf.Rect", "pf.Line3D",
+      "pf.Button", "pf.Graphic", "pf.GraphicRaycaster", "pf.Image", "pf.InputField", "pf.CanvasScaler",
+      "pf.ContentSizeFitter", "pf.GridLayoutGroup", "pf.HorizontalLayoutGroup", "pf.VerticalLayoutGroup",
+      "pf.HorizontalOrVerticalLayoutGroup", "pf.LayoutElement", "pf.LayoutRebuilder", "pf.LayoutUtility",
+      "pf.Mask", "pf.RawImage", "pf.RectMask2D", "pf.Scrollbar", "pf.ScrollRect", "pf.Selectable", "pf.Slider",
+      "pf.Text", "pf.Toggle", "pf.ToggleGroup", "pf.EntityComponent", "pf.Ease", "pf.LoopType", "pf.Tweens",
+      "pf.Easing", "pf.Tween", "pf.Tweener", "pf.Sequence", "pf.Sprite", "pf.TimelineDirector", "pf.UIParticle",
+      "pf.RichText", "pf.SpriteAtlas", "pf.RichInputField", "pf.RichDropdown",
+      // The game's classes with bindings.
+      "LuaBaseExport", "LuaNodeExport", "LuaHelper", "EngineObjectExtension", "LuaClickComponent", "LuaTypes",
+      "UIConfigManager", "UIMouseDownRay", "GUILink", "UIEventForward", "CLongPressEventTrigger", "AccountManager",
+      "RoutineComponent", "GfxComponent", "MainPlayer", "ProcedureLuaCommon", "QualityComponent", "RD_Gfx",
+      "RD_Model", "SoundExtension", "SubScenesComponent", "TimeComponent", "SDKManager", "SDK_Platform_Halcyra",
+      "HeroPreviewScene", "GameEntry", "ScreenTileChangeArgs", "SelectMapTroop"};
+  // Lua names that are tables of values (enumerations) rather than classes.
+  auto isBound = [&](std::string_view name) {
+    if (lua->FindClass(name)) return true;
+    return lua->DoString("local t = CS for p in string.gmatch('" + std::string(name) +
+                             "', '[^.]+') do t = type(t) == 'table' and rawget(t, p) or nil end return t ~= nil",
+                         "check")
+        .First()
+        .ToBoolean();
+  };
+  auto delegateBound = [](std::string_view shape) {
+    return std::find(LuaDelegate::kShapes.begin(), LuaDelegate::kShapes.end(), shape) != LuaDelegate::kShapes.end() &&
+           std::find(LuaDelegate::kWaitingShapes.begin(), LuaDelegate::kWaitingShapes.end(), shape) ==
+               LuaDelegate::kWaitingShapes.end();
+  };
+  auto check = [&](const std::vector<LuaExportType>& list, bool delegates, const char* listName) {
+    for (const auto& e : list) {
+      const bool isDelegate = delegates || std::find(LuaDelegate::kShapes.begin(), LuaDelegate::kShapes.end(),
+                                                     e.m_LuaName) != LuaDelegate::kShapes.end();
+      const bool ok = isDelegate ? delegateBound(e.m_LuaName) : isBound(e.m_LuaName);
+      auto w = waiting.find(e.m_LuaName);
+      // The retained-mode toolkit's types wait for the toolkit, all of them.
+      if (w == waiting.end() && e.m_LuaName.starts_with("pf.tk.")) w = waiting.find("pf.tk.");
+      if (ok) {
+        EXPECT_TRUE(w == waiting.end()) << e.m_LuaName << " is bound: take it off the waiting list";
+        continue;
+      }
+      EXPECT_FALSE(bound.count(e.m_LuaName)) << e.m_LuaName << " lost its binding";
+      if (w == waiting.end()) {
+        ADD_FAILURE() << listName << ": " << e.m_Kind << " (" << e.m_LuaName << ") is neither bound nor waiting";
+      } else {
+        std::cout << "[waiting] " << e.m_LuaName << " (" << e.m_Kind << "): " << w->second << "\n";
+      }
+    }
+  };
+  check(LuaCustomExport::m_LuaCallNativeTypeList, false, "m_LuaCallNativeTypeList");
+  check(LuaCustomExport::m_TweenLuaCallNativeTypeList, false, "m_TweenLuaCallNativeTypeList");
+  check(LuaCustomExport::m_NativeCallLuaTypeList, true, "m_NativeCallLuaTypeList");
+  for (std::string_view name : bound) EXPECT_TRUE(isBound(name)) << name << " lost its binding";
+
+  // The game's own classes the Part binds that come with later issues.
+  const std::map<std::string_view, std::string> laterClasses = {
+      {"UIHelper", "UI helpers: dialogs, maintenance notice, nodes, texts and icons"},
+      {"LuaSceneHelper", "Area visuals and day/night grading"},
+      {"DirVec4", kNoPart},
+      {"ChatAdapter", "subsystem 10"},
+      {"ChatEmojiPanel", "subsystem 10"},
+      {"SDK_Basic", "subsystem 10"},
+      {"RT_SwitchTroops_TroopSlot", kWidgets},
+      {"RT_Troops3D_HeroSlot", kWidgets},
+      {"TimeLineController", "subsystem 9"},
+      {"TimeLineCGSceneData", "subsystem 9"},
+      {"LuaSupportedEventType", kExtensions},
+  };
+  for (const auto& [name, reason] : laterClasses) {
+    if (isBound(name))
+      ADD_FAILURE() << name << " is bound: take it off the list of later classes";
+    else
+      std::cout << "[waiting] " << name << ": " << reason << "\n";
+  }
+}
+
+}  // namespace
+}  // namespace hm
