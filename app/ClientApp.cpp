@@ -27,6 +27,7 @@
 #include "link/procedure/ProcedureGame.h"
 #include "link/procedure/ProcedureLuaCommon.h"
 #include "foundation/subscenes/SubScenesComponent.h"
+#include "foundation/utility/UT_Helper.h"
 #include "link/screens/LoadingUIForm.h"
 #include "link/screens/ScreenServices.h"
 #include "link/screens/SoundExtension.h"
@@ -142,6 +143,7 @@ void ClientApp::WireServices(const ClientOptions& options) {
     if (UI_Controller* art = UI_Controller::Instance()) art->Init();
   };
   UI_Controller::InstallLuaExport();
+  UIHelper::InstallLuaExport();
   procedure.PersistentDataPath = options.dataFolder.string();
   // The loading screen lives in the loading scene; found once it is loaded, then kept.
   static pf::Ref<LoadingUIForm> loading;
@@ -236,7 +238,12 @@ void ClientApp::WireServices(const ClientOptions& options) {
   helper.RequestMaintainNotify = [](std::function<void(bool)> callback) {
     AccountManager::Instance()->RequestMaintainNotify(std::move(callback));
   };
+  helper.IsLoading = [findLoading] {
+    LoadingUIForm* form = findLoading();
+    return form != nullptr && form->Visible();
+  };
   UIHelperServices::Set(std::move(helper));
+  UIHelper::InstallGameLanguageHooks();
 
   PlayerServices::Hooks player;
   player.Bus = pf::ServiceRegistry::Get<pf::EventComponent>();
@@ -306,6 +313,7 @@ void ClientApp::UnwireServices() {
   AccountServices::Set({});
   PlayerHooksInstaller::Uninstall();
   UIHelperServices::Set({});
+  UT_Helper::Set({});
   PlayerServices::Set({});
   LocalizationText::Set({});
   SubScenesComponent::SetPhaseScenes({});

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/core/HookTables.h"
 
 #include "platform/core/Log.h"
 
@@ -136,6 +140,37 @@ float UT_Helper::GetAngle(pf::Vec3 a, pf::Vec3 b, pf::Vec3 dir) {
 int UT_Helper::GetTroopIndex(int64_t lTroopGUID) {
   const uint64_t id = static_cast<uint64_t>(lTroopGUID);
   return (id >> 48) == 19 ? static_cast<int>(id & 0xFF) : -1;
+}
+
+namespace {
+
+UT_Helper::Hooks& HookSlot() {
+  static UT_Helper::Hooks hooks;
+  return hooks;
+}
+
+[[maybe_unused]] const bool kHooksListed = pf::HookTables::Add("UT_Helper", [] {
+  const UT_Helper::Hooks& h = HookSlot();
+  return std::vector<pf::HookTables::Entry>{
+      {"GetGameLanguageConfig", static_cast<bool>(h.GetGameLanguageConfig)},
+      {"GetGameLanguageConfigID", static_cast<bool>(h.GetGameLanguageConfigID)},
+  };
+});
+
+}  // namespace
+
+void UT_Helper::Set(Hooks hooks) { HookSlot() = std::move(hooks); }
+
+const UT_Helper::Hooks& UT_Helper::Get() { return HookSlot(); }
+
+const GameLanguageConfig* UT_Helper::GetGameLanguageConfig() {
+  return HookSlot().GetGameLanguageConfig ? HookSlot().GetGameLanguageConfig() : nullptr;
+}
+
+int32_t UT_Helper::GetGameLanguageConfigID() {
+  const std::optional<int32_t> id =
+      HookSlot().GetGameLanguageConfigID ? HookSlot().GetGameLanguageConfigID() : std::nullopt;
+  return id.value_or(2);
 }
 
 }  // namespace hm

@@ -2,6 +2,7 @@
 // Number parsers that never fail, the valid-name check, a signed angle and the troop slot of a
 // troop id.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -9,8 +10,26 @@
 
 namespace hm {
 
+struct GameLanguageConfig;
+
 class UT_Helper {
  public:
+  // The game language row of the current language; set by the application, which sees the
+  // configuration tables and the Lua host.
+  struct Hooks {
+    // The first "role_languages" row of the current language code. Unset: none.
+    std::function<const GameLanguageConfig*()> GetGameLanguageConfig;
+    // That row's conf_id. Unset: none.
+    std::function<std::optional<int32_t>()> GetGameLanguageConfigID;
+  };
+  static void Set(Hooks hooks);
+  static const Hooks& Get();
+
+  // None without the hook or a matching row.
+  static const GameLanguageConfig* GetGameLanguageConfig();
+  // The row's conf_id, or 2.
+  static int32_t GetGameLanguageConfigID();
+
   // Characters a valid name may hold.
   static constexpr std::string_view ValidString =
       "QWERTYUIOPASDFGHJKLZXCVBNM_qwertyuiopasdfghjklzxcvbnm0123456789";

@@ -28,6 +28,7 @@
 #include "platform/framework/ReferencePool.h"
 #include "platform/framework/Routine.h"
 #include "platform/network/WebRequest.h"
+#include "ui/helper/UIHelper.h"
 
 namespace hm {
 namespace {
@@ -366,7 +367,10 @@ void AccountManager::RequestMaintainNotify(std::function<void(bool)> kCallback) 
     if (kCallback) kCallback(false);
     return;
   }
-  const bool sent = Send(pf::WebRequest::Get(url), false, [kCallback](AccountManager& self, pf::WebRequest& r) {
+  auto request = pf::WebRequest::Get(url);
+  // The notice is one short record.
+  request->SetMaxResponseBytes(kMaintainNotifyMaxBytes);
+  const bool sent = Send(std::move(request), false, [kCallback](AccountManager& self, pf::WebRequest& r) {
     bool held = false;
     if (r.result() != pf::WebRequest::Result::Success) {
       pf::Log::Debug(pf::Cat(r.error(), "--", r.url()));
@@ -465,12 +469,7 @@ std::string AccountManager::UnEscapeURL(std::string_view text) {
 }
 
 std::string AccountManager::ParseTimeToString(uint64_t seconds) {
-  const auto t = static_cast<std::time_t>(seconds);
-  std::tm local{};
-  if (localtime_r(&t, &local) == nullptr) return {};
-  char buffer[96];
-  const size_t n = std::strftime(buffer, sizeof buffer, "%A, %d %B %Y %H:%M", &local);
-  return std::string(buffer, n);
+  return UIHelper::ParseTimeToString(static_cast<int64_t>(seconds), "f");
 }
 
 void AccountManager::Report(GameStatus status) { GameStatusArgs::Report(AccountServices::Bus(), this, status); }

@@ -111,6 +111,7 @@ class AccountManager : public Singleton<AccountManager>,
   void SetMaintainNotify(std::optional<MaintainNotify> notify) { maintain_notify = std::move(notify); }
   // GETs notify_url and keeps its notice; calls back with whether a notice is held.
   void RequestMaintainNotify(std::function<void(bool)> kCallback);
+  static constexpr uint64_t kMaintainNotifyMaxBytes = 64 * 1024;
 
   // --- Game server ------------------------------------------------------------------------
   void Login(bool bReconnect);

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string_view>
+#include <utility>
 #include <unordered_map>
 
 #include <msgpack.hpp>
@@ -74,25 +77,24 @@ bool FormatTimestamp(const uint8_t* p, uint32_t size, std::string& out) {
   return true;
 }
 
-// Text of a MessagePack string; invalid UTF-8 becomes U+FFFD so the tree always dumps.
-std::string TextOf(const char* v, uint32_t size) { return pf::Utf8Codec::Sanitize(std::string_view(v, size)); }
+// Whole floats below this magnitude have their integer as the shortest text.
+constexpr float kExactFloatWhole = 16777216.0f;  // 2^24
 
 class TreeBuilder {
  public:
   // Reservations made from the element counts in the input are capped, all together, at
   // `size` elements: a count cannot claim more elements than there are bytes.
-  TreeBuilder(Json& root, size_t size) : slot_(&root), reserveBudget_(size) {
-    frames_.reserve(MessagePackJson::kMaxDepth + 1);
-  }
+  TreeBuilder(Json& root, size_t size) : root_(root), reserveBudget_(size) { frames_.reserve(8); }
 
   std::string error;
 
-  bool visit_nil() { return Scalar(nullptr); }
-  bool visit_boolean(bool v) { return Scalar(v); }
-  bool visit_positive_integer(uint64_t v) { return Scalar(v); }
-  bool visit_negative_integer(int64_t v) { return Scalar(v); }
+  bool visit_nil() { return Place(nullptr); }
+  bool visit_boolean(bool v) { return Place(v); }
+  bool visit_positive_integer(uint64_t v) { return Place(v); }
+  bool visit_negative_integer(int64_t v) { return Place(v); }
   bool visit_float32(float v) {
     if (!std::isfinite(v)) return Fail("non-finite float");
+    if (std::fabs(v) < kExactFloatWhole && std::trunc(v) == v) return Place(static_cast<int64_t>(v));
     // The shortest text of the float, read back as a double (0.1f gives 0.1).
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -104,102 +106,94 @@ class TreeBuilder {
     if (!std::isfinite(v)) return Fail("non-finite float");
     return Number(v);
   }
+  // Text is taken as it stands when it is valid UTF-8; otherwise invalid sequences become
+  // U+FFFD, so the tree always dumps.
   bool visit_str(const char* v, uint32_t size) {
-    if (!frames_.empty() && slot_ == &frames_.back().key) {
-      frames_.back().keyText = TextOf(v, size);  // a text key: no JSON value needed
-      keyIsText_ = true;
-      keyDirect_ = true;
+    const std::string_view text(v, size);
+    const bool valid = pf::Utf8Codec::IsValid(text);
+    if (InKey()) {
+      Frame& f = frames_.back();
+      if (valid) {
+        f.key = text;  // points into the input, which outlives the parse
+      } else {
+        f.keyText = pf::Utf8Codec::Sanitize(text);
+        f.key = f.keyText;
+      }
+      f.keyDirect = true;
       return true;
     }
-    *slot_ = Json(TextOf(v, size));
-    keyIsText_ = true;
-    return true;
+    if (valid) return Place(text);
+    return Place(pf::Utf8Codec::Sanitize(text));
   }
   bool visit_bin(const char* v, uint32_t size) {
-    *slot_ = Json(pf::Base64Codec::Encode(std::string_view(v, size)));
-    keyIsText_ = true;
-    return true;
+    std::string text = pf::Base64Codec::Encode(std::string_view(v, size));
+    if (InKey()) {
+      Frame& f = frames_.back();
+      f.keyText = std::move(text);
+      f.key = f.keyText;
+      f.keyDirect = true;
+      return true;
+    }
+    return Place(std::move(text));
   }
   bool visit_ext(const char* v, uint32_t size) {
     // v[0] is the type code, the data follows.
     const auto* p = reinterpret_cast<const uint8_t*>(v);
     const int8_t type = static_cast<int8_t>(p[0]);
     const uint32_t n = size - 1;
-    keyIsText_ = false;
     if (type == -1) {
       std::string text;
       if (!FormatTimestamp(p + 1, n, text)) return Fail("invalid timestamp");
-      *slot_ = Json(std::move(text));
-      return true;
+      return Place(std::move(text));
     }
-    *slot_ = Json::array({type, pf::Base64Codec::Encode(std::span<const uint8_t>(p + 1, n))});
-    return true;
+    return Place(Json::array({type, pf::Base64Codec::Encode(std::span<const uint8_t>(p + 1, n))}));
   }
 
-  bool start_array(uint32_t count) {
-    if (!Push(false)) return false;
-    *slot_ = Json::array();
-    slot_->get_ref<Json::array_t&>().reserve(Reserve(count));
-    frames_.back().container = slot_;
-    return true;
-  }
-  bool start_array_item() {
-    slot_ = &frames_.back().container->get_ref<Json::array_t&>().emplace_back();
-    return true;
-  }
+  bool start_array(uint32_t count) { return Open(Json::value_t::array, count); }
+  bool start_array_item() { return true; }
   bool end_array_item() { return true; }
-  bool end_array() { return Pop(); }
-
-  bool start_map(uint32_t count) {
-    if (!Push(true)) return false;
-    *slot_ = Json::object();
-    slot_->get_ref<Json::object_t&>().reserve(Reserve(count));
-    frames_.back().container = slot_;
+  bool end_array() {
+    frames_.pop_back();
     return true;
   }
+
+  bool start_map(uint32_t count) { return Open(Json::value_t::object, count); }
   bool start_map_key() {
-    Frame& f = frames_.back();
-    f.key = nullptr;
-    slot_ = &f.key;
-    keyDirect_ = false;
+    frames_.back().inKey = true;
     return true;
   }
   bool end_map_key() {
     Frame& f = frames_.back();
-    const bool direct = keyDirect_;
-    keyDirect_ = false;
-    if (direct) return true;
-    if (keyIsText_) {
-      f.keyText = f.key.get_ref<const std::string&>();
-      return true;
+    f.inKey = false;
+    if (f.keyDirect) {
+      f.keyDirect = false;
+    } else {
+      f.keyText = f.keyValue->dump();
+      *f.keyValue = nullptr;
+      // Nested non-text keys are escaped again at every level; refuse the blow-up.
+      if (f.keyText.size() > kMaxKeyText) return Fail("map key too long");
+      f.key = f.keyText;
     }
-    f.keyText = f.key.dump();
-    // Nested non-text keys are escaped again at every level; refuse the blow-up.
-    if (f.keyText.size() > kMaxKeyText) return Fail("map key too long");
-    return true;
-  }
-  bool start_map_value() {
-    Frame& f = frames_.back();
-    auto& obj = f.container->get_ref<Json::object_t&>();
+    Json::object_t& obj = *f.object;
     if (obj.size() < kLinearKeyCheck) {
       for (auto& kv : obj) {
-        if (kv.first == f.keyText) {
-          f.duplicate = true;
-          slot_ = &kv.second;
-          return true;
+        if (SameText(kv.first, f.key)) {
+          f.duplicate = &kv.second;
+          break;
         }
       }
     } else {
       f.checkLater = true;
     }
-    slot_ = &obj.emplace_back(std::move(f.keyText), nullptr).second;
     return true;
   }
+  bool start_map_value() { return true; }
   bool end_map_value() { return true; }
   bool end_map() {
     Frame& f = frames_.back();
-    if (f.checkLater) Dedupe(f.container->get_ref<Json::object_t&>());
-    return Pop();
+    if (f.checkLater) Dedupe(*f.object);
+    frames_.pop_back();
+    return true;
   }
 
   void parse_error(size_t, size_t off) {
@@ -213,40 +207,77 @@ class TreeBuilder {
 
  private:
   struct Frame {
-    Json* container = nullptr;
-    Json key;
-    std::string keyText;
-    bool checkLater = false;
-    bool duplicate = false;
+    Json::array_t* array = nullptr;    // the container being filled: one of the two
+    Json::object_t* object = nullptr;
+    std::unique_ptr<Json> keyValue;    // a key that is not text, while it is read (stays put)
+    // The key of the entry being read: the input's bytes, or keyText. Read only until the
+    // entry is placed (keyText moves with the frame when frames grow).
+    std::string_view key;
+    std::string keyText;               // a sanitised, base64 or JSON text of the key
+    Json* duplicate = nullptr;         // the earlier entry of a repeated key
+    bool inKey = false;
+    bool keyDirect = false;            // key was set from a text or binary key
+    bool checkLater = false;           // a large map: repeated keys are merged at its end
   };
 
   static std::string pf_cat(const char* text, size_t n) { return text + std::to_string(n); }
 
+  bool InKey() const { return !frames_.empty() && frames_.back().inKey; }
+
+  static bool SameText(const std::string& a, std::string_view b) {
+    return a.size() == b.size() && (b.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), b.size()) == 0));
+  }
+
+  // Puts a value built from `arg` where the reader is: the root, the next array element, the
+  // value of the current map entry (over the earlier value of a repeated key), or a map key
+  // that is not text.
   template <typename T>
-  bool Scalar(T v) {
-    *slot_ = Json(v);
-    keyIsText_ = false;
+  Json* Emplace(T&& arg) {
+    if (frames_.empty()) {
+      root_ = Json(std::forward<T>(arg));
+      return &root_;
+    }
+    Frame& f = frames_.back();
+    if (f.array != nullptr) return &f.array->emplace_back(std::forward<T>(arg));
+    if (f.inKey) {
+      if (!f.keyValue) f.keyValue = std::make_unique<Json>();
+      *f.keyValue = Json(std::forward<T>(arg));
+      return f.keyValue.get();
+    }
+    if (f.duplicate != nullptr) {
+      Json* slot = std::exchange(f.duplicate, nullptr);
+      *slot = Json(std::forward<T>(arg));
+      return slot;
+    }
+    return &f.object->emplace_back(f.key, std::forward<T>(arg)).second;
+  }
+  template <typename T>
+  bool Place(T&& arg) {
+    Emplace(std::forward<T>(arg));
+    return true;
+  }
+  bool Open(Json::value_t kind, uint32_t count) {
+    if (static_cast<int>(frames_.size()) >= MessagePackJson::kMaxDepth) return Fail("nesting too deep");
+    Json* container = Emplace(kind);
+    Frame& f = frames_.emplace_back();
+    if (kind == Json::value_t::array) {
+      f.array = container->get_ptr<Json::array_t*>();
+      f.array->reserve(Reserve(count));
+    } else {
+      f.object = container->get_ptr<Json::object_t*>();
+      f.object->reserve(Reserve(count));
+    }
     return true;
   }
   // A float as its invariant text would read back: a whole value below 1e15 in magnitude has
   // no fraction or exponent in that text, so it is an integer (-0.0 gives 0); others stay doubles.
   bool Number(double v) {
-    if (std::fabs(v) < kWholeLimit && std::trunc(v) == v) return Scalar(static_cast<int64_t>(v));
-    return Scalar(v);
+    if (std::fabs(v) < kWholeLimit && std::trunc(v) == v) return Place(static_cast<int64_t>(v));
+    return Place(v);
   }
   bool Fail(const char* why) {
     if (error.empty()) error = why;
     return false;
-  }
-  bool Push(bool) {
-    if (static_cast<int>(frames_.size()) >= MessagePackJson::kMaxDepth) return Fail("nesting too deep");
-    frames_.emplace_back();
-    return true;
-  }
-  bool Pop() {
-    frames_.pop_back();
-    keyIsText_ = false;
-    return true;
   }
   // Keeps the first position of a repeated key and its last value.
   static void Dedupe(Json::object_t& obj) {
@@ -280,11 +311,9 @@ class TreeBuilder {
     return n;
   }
 
-  Json* slot_;
+  Json& root_;
   size_t reserveBudget_;
   std::vector<Frame> frames_;
-  bool keyIsText_ = false;
-  bool keyDirect_ = false;
 };
 
 struct ByteSink {

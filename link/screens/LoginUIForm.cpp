@@ -6,9 +6,11 @@
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
 #include "foundation/events/GameStatusArgs.h"
+#include "foundation/resource/QueuedResourceComponent.h"
 #include "foundation/text/BadWordsComponent.h"
 #include "foundation/text/TextFold.h"
 #include "foundation/time/TimeComponent.h"
+#include "foundation/utility/UT_Helper.h"
 #include "link/account/AccountManager.h"
 #include "link/account/Auth_Halcyra.h"
 #include "link/account/Auth_Velkor.h"
@@ -218,6 +220,8 @@ void LoginUIForm::_auth(bool bAutoLogin) {
       body.claim.app_version = GameDef::APP_VERSION();
       body.claim.device_language = static_cast<int>(pf::DeviceInfo::GetSystemLanguage());
       body.claim.country = sdk.Country();
+      body.claim.game_language = UT_Helper::GetGameLanguageConfigID();
+      if (const QueuedResourceComponent* content = GameEntry::Resource()) body.claim.res_version = content->m_ResourceVersion;
       form->_postRequestAuth(std::string(AccountManager::AUTH_TYPE_HALCYRA), AccountManager::AuthBody(body),
                              sdk.m_kAccountID, bAutoLogin,
                              [self](bool autoLogin, const std::string& name, const std::string& text) {
@@ -323,7 +327,7 @@ void LoginUIForm::ShowServer() {
     m_Text_LastServer->SetText(pf::Cat(m_kServerInfo->name, "      ",
                                        LanguageText("login_server_select_title_5", std::to_string(m_kServerInfo->season))));
   }
-  if (m_image_serverstate) m_image_serverstate->SetSprite(UIHelper::GetServerStateIcon(m_kServerInfo->tag));
+  UIHelper::SetSpritePath(m_image_serverstate.Get(), UIHelper::GetServerStateIcon(m_kServerInfo->tag));
 }
 
 void LoginUIForm::OnBtn_SelectServer() {

@@ -38,7 +38,10 @@ void EventBus::Unsubscribe(int id, const EventHandler& handler) {
         m_bNeedCompact = true;
       } else {
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-        if (list.empty()) m_Handlers.erase(it);
+        if (list.empty()) {
+          m_Handlers.erase(it);
+          ForgetLists();
+        }
       }
       return;
     }
@@ -73,15 +76,7 @@ void EventBus::Fire(void* sender, BaseEventArgs* e) {
     return;
   }
   std::lock_guard<std::mutex> guard(m_QueueLock);
-  if (m_Count == m_Ring.size()) {
-    // Grow, unrolling the ring so the order is kept.
-    std::vector<Node> grown(std::max<std::size_t>(16, m_Ring.size() * 2));
-    for (std::size_t i = 0; i < m_Count; ++i) grown[i] = m_Ring[(m_Head + i) & (m_Ring.size() - 1)];
-    m_Ring.swap(grown);
-    m_Head = 0;
-  }
-  m_Ring[(m_Head + m_Count) & (m_Ring.size() - 1)] = Node{sender, e};
-  ++m_Count;
+  m_Queue.push_back(Node{sender, e});
 }
 
 void EventBus::FireNow(void* sender, BaseEventArgs* e) {
@@ -92,26 +87,23 @@ void EventBus::FireNow(void* sender, BaseEventArgs* e) {
   HandleEvent(sender, e);
 }
 
-bool EventBus::PopFront(Node& out) {
-  std::lock_guard<std::mutex> guard(m_QueueLock);
-  if (m_Count == 0) return false;
-  out = m_Ring[m_Head];
-  m_Ring[m_Head] = Node{};
-  m_Head = (m_Head + 1) & (m_Ring.size() - 1);
-  --m_Count;
-  return true;
-}
-
 int EventBus::Drain() {
-  // The lock is taken per pop, never across a dispatch: handlers may fire, and other
-  // threads can append while the drain runs.
   int n = 0;
-  Node node;
-  while (PopFront(node)) {
+  for (;;) {
+    if (m_BatchPos == m_Batch.size()) {
+      m_Batch.clear();
+      m_BatchPos = 0;
+      std::lock_guard<std::mutex> guard(m_QueueLock);
+      if (m_Queue.empty()) return n;
+      m_Batch.swap(m_Queue);
+      m_BatchLeft.store(m_Batch.size(), std::memory_order_relaxed);
+    }
+    // Taken out of the batch before dispatch: a handler may drain or shut the bus down.
+    const Node node = m_Batch[m_BatchPos++];
+    m_BatchLeft.store(m_Batch.size() - m_BatchPos, std::memory_order_relaxed);
     HandleEvent(node.sender, node.e);
     ++n;
   }
-  return n;
 }
 
 void EventBus::HandleEvent(void* sender, BaseEventArgs* e) {
@@ -121,9 +113,9 @@ void EventBus::HandleEvent(void* sender, BaseEventArgs* e) {
   } release{e};
 
   const int id = e->Id();
-  auto it = m_Handlers.find(id);
-  if (it == m_Handlers.end()) return;
-  HandlerList& list = it->second;  // stays in place: lists are only erased at depth 0
+  HandlerList* found = FindList(id);
+  if (found == nullptr) return;
+  HandlerList& list = *found;  // stays in place: lists are only erased at depth 0
   const std::size_t count = list.size();  // handlers added during this dispatch wait
   ++m_iDispatchDepth;
   for (std::size_t i = 0; i < count; ++i) {
@@ -140,8 +132,20 @@ void EventBus::HandleEvent(void* sender, BaseEventArgs* e) {
   if (m_iDispatchDepth == 0 && m_bNeedCompact) Compact();
 }
 
+EventBus::HandlerList* EventBus::FindList(int id) {
+  CacheSlot& slot = m_ListCache[(static_cast<uint32_t>(id) * 2654435769u) >> (32 - kCacheBits)];
+  if (slot.list != nullptr && slot.id == id) return slot.list;
+  auto it = m_Handlers.find(id);
+  if (it == m_Handlers.end()) return nullptr;
+  slot = CacheSlot{id, &it->second};
+  return slot.list;
+}
+
+void EventBus::ForgetLists() { m_ListCache.fill(CacheSlot{}); }
+
 void EventBus::Compact() {
   m_bNeedCompact = false;
+  ForgetLists();
   for (auto it = m_Handlers.begin(); it != m_Handlers.end();) {
     std::erase_if(it->second, [](const Entry& entry) { return !entry.alive; });
     if (it->second.empty()) {
@@ -153,8 +157,17 @@ void EventBus::Compact() {
 }
 
 void EventBus::Shutdown() {
-  Node node;
-  while (PopFront(node)) ReferencePool::Release(node.e);
+  // The rest of a batch being drained goes first (the drain then finds it empty), then the queue.
+  std::vector<Node> queued(m_Batch.begin() + static_cast<std::ptrdiff_t>(m_BatchPos), m_Batch.end());
+  m_Batch.clear();
+  m_BatchPos = 0;
+  {
+    std::lock_guard<std::mutex> guard(m_QueueLock);
+    queued.insert(queued.end(), m_Queue.begin(), m_Queue.end());
+    m_Queue.clear();
+    m_BatchLeft.store(0, std::memory_order_relaxed);
+  }
+  for (const Node& node : queued) ReferencePool::Release(node.e);
   if (m_iDispatchDepth > 0) {
     for (auto& [id, list] : m_Handlers) {
       for (Entry& entry : list) entry.alive = false;
@@ -162,12 +175,13 @@ void EventBus::Shutdown() {
     m_bNeedCompact = true;
   } else {
     m_Handlers.clear();
+    ForgetLists();
   }
 }
 
 std::size_t EventBus::EventCount() const {
   std::lock_guard<std::mutex> guard(m_QueueLock);
-  return m_Count;
+  return m_Queue.size() + m_BatchLeft.load(std::memory_order_relaxed);
 }
 
 std::size_t EventBus::EventHandlerCount(int id) const {

@@ -3,6 +3,9 @@
 // thread; Fire may be called from any thread and queues the event for the next Drain.
 // Every event handed to Fire/FireNow must come from ReferencePool::Acquire: after its
 // handlers have run it is released to its pool (also when nobody hears it or a handler throws).
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -38,7 +41,8 @@ class EventBus {
   void FireNow(void* sender, BaseEventArgs* e);
 
   // Dispatches queued events until the queue is empty, including events fired by handlers
-  // meanwhile (after those queued before them). Returns how many were dispatched.
+  // meanwhile (after those queued before them). Returns how many were dispatched. The queue
+  // is taken in batches, one lock each, never held across a dispatch.
   int Drain();
 
   // Releases every queued event without dispatch and drops all handlers.
@@ -64,20 +68,32 @@ class EventBus {
   };
 
   void HandleEvent(void* sender, BaseEventArgs* e);
-  bool PopFront(Node& out);
+  HandlerList* FindList(int id);
+  void ForgetLists();
   void Compact();
 
   std::shared_ptr<const bool> m_kLife = std::make_shared<const bool>(true);
   std::unordered_map<int, HandlerList> m_Handlers;
+  // Lists of recently dispatched ids, by a multiplicative hash of the id, so a dispatch seldom
+  // pays the map's lookup. Points only at lists in m_Handlers: emptied whenever one is erased.
+  struct CacheSlot {
+    int id = 0;
+    HandlerList* list = nullptr;
+  };
+  static constexpr int kCacheBits = 6;
+  std::array<CacheSlot, std::size_t{1} << kCacheBits> m_ListCache{};
   int m_iDispatchDepth = 0;
   bool m_bNeedCompact = false;
 
-  // Queue of pending events: a ring buffer that grows (its size a power of two, for masking),
-  // so steady state does not allocate.
+  // Events fired and not yet taken by a drain. The drain swaps the queue with its emptied
+  // batch, so both keep their capacity and steady state does not allocate.
   mutable std::mutex m_QueueLock;
-  std::vector<Node> m_Ring;
-  std::size_t m_Head = 0;
-  std::size_t m_Count = 0;
+  std::vector<Node> m_Queue;
+  // The batch being dispatched (main thread only; nested drains share it). m_BatchLeft mirrors
+  // its undispatched count for EventCount on any thread.
+  std::vector<Node> m_Batch;
+  std::size_t m_BatchPos = 0;
+  std::atomic<std::size_t> m_BatchLeft{0};
 };
 
 }  // namespace pf

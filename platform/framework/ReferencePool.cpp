@@ -55,12 +55,12 @@ IReference* ReferencePool::AcquireImpl(void* collection, IReference* (*make)()) 
       r = c.free.back();
       c.free.pop_back();
       c.info.UnusedCount = c.free.size();
-    } else {
-      ++c.info.AddCount;
+      r->m_bInPool.store(false, std::memory_order_relaxed);
+      return r;
     }
+    ++c.info.AddCount;
   }
-  if (r == nullptr) r = make();
-  r->m_bInPool = false;
+  r = make();
   r->m_pCollection = &c;
   return r;
 }
@@ -70,17 +70,21 @@ void ReferencePool::Release(IReference* reference) {
     Log::Error("[ReferencePool.Release] Reference is invalid.");
     return;
   }
+  if (reference->m_bInPool.exchange(true, std::memory_order_acq_rel)) {
+    // Its pool is looked up afresh: the first release may still be setting m_pCollection.
+    Collection& c = GetCollection(typeid(*reference));
+    std::string name;
+    {
+      std::lock_guard<std::mutex> guard(c.lock);
+      name = c.info.TypeName;
+    }
+    Log::Error(Cat("[ReferencePool.Release] The reference of type '", name, "' has been released already."));
+    return;
+  }
+  // The instance is this caller's until it is in the free list: its pool and Clear need no lock
+  // (Clear may release other references).
   if (reference->m_pCollection == nullptr) reference->m_pCollection = &GetCollection(typeid(*reference));
   Collection& c = *static_cast<Collection*>(reference->m_pCollection);
-  {
-    std::lock_guard<std::mutex> guard(c.lock);
-    if (reference->m_bInPool) {
-      Log::Error(Cat("[ReferencePool.Release] The reference of type '", c.info.TypeName,
-                     "' has been released already."));
-      return;
-    }
-    reference->m_bInPool = true;
-  }
   reference->Clear();
   std::lock_guard<std::mutex> guard(c.lock);
   c.free.push_back(reference);

@@ -1,6 +1,7 @@
 #pragma once
 // Per-type pools of reusable objects. Acquire takes a free instance (or makes one), Release
 // clears it and puts it back. Thread-safe: each type's free list has its own lock.
+#include <atomic>
 #include <cstddef>
 #include <type_traits>
 #include <string>
@@ -13,13 +14,19 @@ class ReferencePool;
 
 class IReference {
  public:
+  IReference() = default;
+  // A copy is a new instance: in no pool yet.
+  IReference(const IReference&) noexcept {}
+  IReference& operator=(const IReference&) noexcept { return *this; }
   virtual ~IReference() = default;
   // Resets the instance when it goes back to its pool.
   virtual void Clear() = 0;
 
  private:
   friend class ReferencePool;
-  bool m_bInPool = false;        // guards against a second release of the same instance
+  // Set by the release that takes the instance back, cleared by the Acquire that hands it
+  // out: a second release finds it set and is refused, from any thread.
+  std::atomic<bool> m_bInPool{false};
   void* m_pCollection = nullptr;  // the pool of its type, once it has been through one
 };
 

@@ -18,6 +18,7 @@ UIHelperServices::Hooks& Slot() {
   return std::vector<pf::HookTables::Entry>{
       {"HasMaintainNotify", static_cast<bool>(h.HasMaintainNotify)},
       {"RequestMaintainNotify", static_cast<bool>(h.RequestMaintainNotify)},
+      {"IsLoading", static_cast<bool>(h.IsLoading)},
   };
 });
 
@@ -28,6 +29,8 @@ void UIHelperServices::Set(Hooks hooks) { Slot() = std::move(hooks); }
 const UIHelperServices::Hooks& UIHelperServices::Get() { return Slot(); }
 
 bool UIHelperServices::HasMaintainNotify() { return Slot().HasMaintainNotify && Slot().HasMaintainNotify(); }
+
+bool UIHelperServices::IsLoading() { return Slot().IsLoading && Slot().IsLoading(); }
 
 void UIHelperServices::RequestMaintainNotify(std::function<void(bool)> callback) {
   if (Slot().RequestMaintainNotify) {

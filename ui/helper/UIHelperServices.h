@@ -12,12 +12,15 @@ class UIHelperServices {
     // Fetches the maintenance notice; the callback hears whether one is held afterwards.
     // Unset: the callback hears false at once.
     std::function<void(std::function<void(bool)> callback)> RequestMaintainNotify;
+    // Whether the loading form exists and is visible. Unset: false.
+    std::function<bool()> IsLoading;
   };
 
   static void Set(Hooks hooks);
   static const Hooks& Get();
 
   static bool HasMaintainNotify();
+  static bool IsLoading();
   static void RequestMaintainNotify(std::function<void(bool)> callback);
 };
 

@@ -362,30 +362,25 @@ bool CameraController::IsPointerOverUIObject(pf::Vec3 screenPosition) {
 void CameraController::SetCameraLocalPositionZ(float view, float fDuration) {
   if (const CameraData* data = m_kMainCameraData.Get())
     view = pf::Mathf::Clamp(view, static_cast<float>(data->maxView), static_cast<float>(data->minView));
-  pf::Transform* cam = MainCameraTransform();
-  if (fDuration <= 0 || !cam) {
-    _setCameraLocalPositionZ(view, false, true);
-    return;
-  }
-  pf::Ref<CameraController> self(this);
-  pf::Tweens::LocalMove(cam, {cam->localPosition().x, cam->localPosition().y, view}, fDuration)
-      ->OnComplete([self, view] {
-        if (CameraController* c = self.Get()) c->_setCameraLocalPositionZ(view, false, true);
-      });
+  ApplyViewAfter(fDuration, view, false, true, true);
 }
 
 void CameraController::SetCameraLocalPositionZ(float view, bool needpos, bool isFire, float fDuration) {
   m_fViewDistance = view;
   if (isFire) Fire(CameraDistanceArgs::Create(), true);
+  ApplyViewAfter(fDuration, view, needpos, isFire, false);
+}
+
+void CameraController::ApplyViewAfter(float fDuration, float view, bool needpos, bool fireNow, bool fireAfter) {
   pf::Transform* cam = MainCameraTransform();
   if (fDuration <= 0 || !cam) {
-    _setCameraLocalPositionZ(view, needpos, isFire);
+    _setCameraLocalPositionZ(view, needpos, fireNow);
     return;
   }
   pf::Ref<CameraController> self(this);
   pf::Tweens::LocalMove(cam, {cam->localPosition().x, cam->localPosition().y, view}, fDuration)
-      ->OnComplete([self, view, needpos] {
-        if (CameraController* c = self.Get()) c->_setCameraLocalPositionZ(view, needpos, false);
+      ->OnComplete([self, view, needpos, fireAfter] {
+        if (CameraController* c = self.Get()) c->_setCameraLocalPositionZ(view, needpos, fireAfter);
       });
 }
 

@@ -241,6 +241,9 @@ class CameraController : public SingletonComponent<CameraController> {
   float GetScrollValue();
   // Applies a view distance (camera local z, shadows, far clip, tilt, pinch anchor).
   void _setCameraLocalPositionZ(float view, bool needpos, bool isFire);
+  // The apply step at once (firing as fireNow) or, with a duration, after the main camera's
+  // move to `view` (firing as fireAfter).
+  void ApplyViewAfter(float fDuration, float view, bool needpos, bool fireNow, bool fireAfter);
   void Reanchor(pf::Quat rotation);
   void PinchStep();
   void DragStep();

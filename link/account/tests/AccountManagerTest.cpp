@@ -483,9 +483,13 @@ TEST(AccountManagerTest, MaintenanceNoticeIsFetchedWithoutHeaderAndTimesOut) {
     Peer::Reply reply;
     bool held;
   };
+  // A well-formed notice of 100 KiB, past the notice's response limit.
+  const std::string huge =
+      pf::Cat(R"({"maintain_notify":{"notify":")", std::string(100 * 1024, 'x'), R"(","title":"t"}})");
   const Case cases[] = {
       {"past the time-out", Delayed(R"({"maintain_notify":{"notify":"late","title":"t"}})", 4000ms), false},
       {"bad json", {200, "{"}, false},
+      {"100 KiB body", {200, huge}, false},
       {"good", {200, R"({"maintain_notify":{"notify":"Back at noon","title":"Maintenance"}})"}, true},
   };
   for (const Case& c : cases) {

@@ -28,6 +28,9 @@ TEST(MessagePackJsonTest, DecodesEachKindToTheJsonForm) {
       // Whole floats are written without a fraction, so the reader sees integers.
       {"float64 whole", {0xcb, 0x40, 0x32, 0, 0, 0, 0, 0, 0}, "18"},
       {"float32 whole", {0xca, 0x40, 0x40, 0x00, 0x00}, "3"},
+      {"float32 largest exact whole", {0xca, 0xcb, 0x7f, 0xff, 0xff}, "-16777215"},
+      // 123456788103168f: its shortest text is 1.2345679e+14, which reads back as 123456790000000.
+      {"float32 whole past 2^24 as its shortest text", {0xca, 0x56, 0xe0, 0x91, 0x0c}, "123456790000000"},
       {"float64 negative whole", {0xcb, 0xc0, 0x32, 0, 0, 0, 0, 0, 0}, "-18"},
       {"float64 zero", {0xcb, 0, 0, 0, 0, 0, 0, 0, 0}, "0"},
       {"float64 negative zero", {0xcb, 0x80, 0, 0, 0, 0, 0, 0, 0}, "0"},

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/utility/UT_Helper.h"
 #include "foundation/text/BadWordsComponent.h"
 #include "link/tests/GameWorld.h"
 #include "platform/framework/ServiceRegistry.h"
@@ -116,7 +117,9 @@ TEST_F(LoginTest, OwnAccountLoginConnectsOnceAndSendsLogin) {
   // Without the Lua host a language key stands for its text.
   EXPECT_EQ(w.Find("Login/Node_Enter/Text_LastServer")->GetComponent<pf::Text>()->text(),
             "S1      login_server_select_title_5");
-  EXPECT_EQ(w.Find("Login/Node_Enter/serverstate")->GetComponent<pf::Image>()->spriteName(), "Login\\pic_server_00");
+  // The state icon comes from the art cache, which this world lacks: the image keeps the
+  // prefab's sprite instead of a bare name for tag 1.
+  EXPECT_EQ(w.Find("Login/Node_Enter/serverstate")->GetComponent<pf::Image>()->spriteName(), "Login\\pic_server_03");
   EXPECT_TRUE(w.Dialogs().empty());
 
   // A second tap while the connect is under way does not connect or send again.
@@ -157,6 +160,9 @@ TEST_F(LoginTest, RememberedAccountAuthenticatesAtOpen) {
 
 TEST_F(LoginTest, SdkLoginAuthenticatesAtOpenAndCancelOnlyLogs) {
   SDKManager::Instance().Init(pf::SDKEnvironmentType::Development);
+  UT_Helper::Hooks language;
+  language.GetGameLanguageConfigID = [] { return std::optional<int32_t>(7); };
+  UT_Helper::Set(std::move(language));
   ASSERT_NE(Open(), nullptr);
   EXPECT_FALSE(Active("Login/Node_InputUserInfo"));
   EXPECT_TRUE(Active("Login/Node_SDK/Btn_Halcyra_Service"));
@@ -164,6 +170,9 @@ TEST_F(LoginTest, SdkLoginAuthenticatesAtOpenAndCancelOnlyLogs) {
   const auto calls = account.CallsTo(pf::AccountServicePeer::kHalcyraPath);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_TRUE(calls[0].problem.empty()) << calls[0].problem;
+  EXPECT_EQ(calls[0].body["claim"]["game_language"], 7);
+  UT_Helper::Set({});
+  EXPECT_EQ(UT_Helper::GetGameLanguageConfigID(), 2);
   EXPECT_EQ(calls[0].body["account"], SDKManager::Instance().Halcyra().m_kAccountID);
   EXPECT_EQ(AccountManager::Instance()->AccountName(), SDKManager::Instance().Halcyra().m_kAccountID);
   const std::vector<int> reports = w.Reports();

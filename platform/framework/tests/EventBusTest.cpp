@@ -231,6 +231,82 @@ TEST(EventBusTest, WorkerFiresWhileMainThreadDrains) {
   EXPECT_EQ(heard.load(), kPerThread + 2);
 }
 
+TEST(EventBusTest, AListErasedAndMadeAgainGetsTheNextEvents) {
+  // Each way a handler list goes away, followed by a new subscription to the same id.
+  struct Case {
+    const char* what;
+    void (*drop)(EventBus& bus, const EventHandler& old);
+  };
+  const Case cases[] = {
+      {"unsubscribed", [](EventBus& bus, const EventHandler& old) { bus.Unsubscribe(TestArgs::EventId(), old); }},
+      {"unsubscribed during a dispatch",
+       [](EventBus& bus, const EventHandler& old) {
+         int token = 0;
+         EventHandler remover(&token, [&](void*, BaseEventArgs&) { bus.Unsubscribe(TestArgs::EventId(), old); });
+         bus.Subscribe(OtherArgs().Id(), remover);
+         bus.FireNow(nullptr, ReferencePool::Acquire<OtherArgs>());
+         bus.Unsubscribe(OtherArgs().Id(), remover);
+       }},
+      {"shut down", [](EventBus& bus, const EventHandler&) { bus.Shutdown(); }},
+  };
+  for (const Case& c : cases) {
+    EventBus bus;
+    int oldHeard = 0, newHeard = 0, strayHeard = 0, t1 = 0, t2 = 0, t3 = 0;
+    EventHandler old(&t1, [&](void*, BaseEventArgs&) { ++oldHeard; });
+    bus.Subscribe(TestArgs::EventId(), old);
+    bus.FireNow(nullptr, TestArgs::Create(1));  // the list is now the one looked up last
+    c.drop(bus, old);
+    EXPECT_EQ(bus.EventHandlerCount(TestArgs::EventId()), 0u) << c.what;
+    bus.FireNow(nullptr, TestArgs::Create(2));
+    // Another id's list may now sit where the old list was.
+    bus.Subscribe(12345, EventHandler(&t3, [&](void*, BaseEventArgs&) { ++strayHeard; }));
+    bus.Subscribe(TestArgs::EventId(), EventHandler(&t2, [&](void*, BaseEventArgs&) { ++newHeard; }));
+    bus.Fire(nullptr, TestArgs::Create(3));
+    bus.Drain();
+    EXPECT_EQ(oldHeard, 1) << c.what;
+    EXPECT_EQ(newHeard, 1) << c.what;
+    EXPECT_EQ(strayHeard, 0) << c.what;
+  }
+}
+
+TEST(EventBusTest, HandlersThatDrainOrShutDownMidDrain) {
+  EventBus bus;
+  std::vector<int> seen;
+  size_t queuedAtTwo = 0;
+  int nested = 0, token = 0;
+  bus.Subscribe(TestArgs::EventId(), EventHandler(&token, [&](void*, BaseEventArgs& e) {
+                  const int v = static_cast<TestArgs&>(e).value;
+                  seen.push_back(v);
+                  if (v == 2) {
+                    queuedAtTwo = bus.EventCount();
+                    bus.Fire(nullptr, TestArgs::Create(5));
+                    nested = bus.Drain();  // the rest, in order, before this returns
+                    seen.push_back(-2);
+                  }
+                }));
+  for (int v = 1; v <= 4; ++v) bus.Fire(nullptr, TestArgs::Create(v));
+  EXPECT_EQ(bus.Drain(), 2);
+  EXPECT_EQ(nested, 3);
+  EXPECT_EQ(queuedAtTwo, 2u);  // 3 and 4 are still waiting while 2 runs
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, -2}));
+
+  // Shutting down from a handler releases what is still waiting without dispatch.
+  EventBus other;
+  const auto before = ReferencePool::GetInfo<TestArgs>();
+  std::vector<int> heard;
+  other.Subscribe(TestArgs::EventId(), EventHandler(&token, [&](void*, BaseEventArgs& e) {
+                    heard.push_back(static_cast<TestArgs&>(e).value);
+                    other.Shutdown();
+                  }));
+  for (int v = 1; v <= 3; ++v) other.Fire(nullptr, TestArgs::Create(v));
+  EXPECT_EQ(other.Drain(), 1);
+  EXPECT_EQ(heard, (std::vector<int>{1}));
+  EXPECT_EQ(other.EventCount(), 0u);
+  const auto after = ReferencePool::GetInfo<TestArgs>();
+  EXPECT_EQ(after.UsingCount, before.UsingCount);
+  EXPECT_EQ(after.ReleaseCount, before.ReleaseCount + 3);
+}
+
 TEST(EventBusTest, ShutdownReleasesQueuedEvents) {
   auto before = ReferencePool::GetInfo<OtherArgs>();
   {

@@ -49,6 +49,35 @@ TEST(ReferencePoolTest, DoubleReleaseIsRefused) {
   ReferencePool::Release(nullptr);  // logged, no crash
 }
 
+TEST(ReferencePoolTest, RacingReleasesOfOneInstanceAcceptOnlyOne) {
+  for (int round = 0; round < 200; ++round) {
+    Item* a = ReferencePool::Acquire<Item>();
+    const auto base = ReferencePool::GetInfo<Item>();
+    std::thread t1([a] { ReferencePool::Release(a); });
+    std::thread t2([a] { ReferencePool::Release(a); });
+    t1.join();
+    t2.join();
+    ASSERT_EQ(ReferencePool::GetInfo<Item>().ReleaseCount, base.ReleaseCount + 1) << round;
+    Item* x = ReferencePool::Acquire<Item>();
+    Item* y = ReferencePool::Acquire<Item>();
+    ASSERT_NE(x, y) << round;
+    ReferencePool::Release(x);
+    ReferencePool::Release(y);
+  }
+}
+
+TEST(ReferencePoolTest, ACopyIsANewInstanceInNoPool) {
+  Item* a = ReferencePool::Acquire<Item>();
+  a->payload = 4;
+  ReferencePool::Release(a);  // in its pool now
+  Item copy = *a;
+  Item* b = new Item(copy);  // a copy of an instance in the pool: releasable once
+  const auto base = ReferencePool::GetInfo<Item>();
+  ReferencePool::Release(b);
+  EXPECT_EQ(ReferencePool::GetInfo<Item>().ReleaseCount, base.ReleaseCount + 1);
+  EXPECT_EQ(ReferencePool::GetInfo<Item>().UnusedCount, base.UnusedCount + 1);
+}
+
 TEST(ReferencePoolTest, ConcurrentAcquireReleaseKeepsCounts) {
   auto base = ReferencePool::GetInfo<Item>();
   std::vector<std::thread> threads;

@@ -23,6 +23,9 @@
 #include "platform/framework/UIComponent.h"
 #include "platform/lua/LuaCoreExport.h"
 #include "platform/lua/LuaState.h"
+#include "platform/canvas/Image.h"
+#include "platform/engine/VideoPlayer.h"
+#include "ui/helper/UIHelper.h"
 #include "ui/helper/UI_Controller.h"
 
 namespace hm {
@@ -493,6 +496,67 @@ TEST_F(UIControllerTest, LuaCallsTheCacheWithLuaFunctionsAsCallbacks) {
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_EQ(r.values.at(0).ToString(), "a,nil,Refused texture name '../bg',bg");
   EXPECT_TRUE(r.values.at(1).ToBoolean());
+}
+
+
+// The UI helper's art setters over the cache.
+TEST_F(UIControllerTest, HelperSpritePathNeedsAtlasAndSpriteParts) {
+  controller->Init();
+  Frames();
+  pf::Image* image = pf::Node::Create("Icon")->AddComponent<pf::Image>();
+  UIHelper::SetSpritePath(image, "MainAtlas");
+  EXPECT_FALSE(image->hasSprite());
+  UIHelper::SetSpritePath(image, "");
+  UIHelper::SetSpritePath(nullptr, "Login\\a");
+  EXPECT_FALSE(image->hasSprite());
+  UIHelper::SetSpritePath(image, "Login\\a");
+  ASSERT_NE(image->sprite(), nullptr);
+  EXPECT_EQ(image->sprite(), controller->GetSprite("Login", "a"));
+  // A sprite the atlas lacks leaves the one shown.
+  UIHelper::SetSpritePath(image, "Login\\zz");
+  EXPECT_EQ(image->sprite(), controller->GetSprite("Login", "a"));
+  UIHelper::SetSprite(image, "Login", "b", false);
+  EXPECT_EQ(image->sprite(), controller->GetSprite("Login", "b"));
+  UIHelper::SetSprite(image, "", "a", false);
+  EXPECT_EQ(image->sprite(), controller->GetSprite("Login", "b"));
+}
+
+TEST_F(UIControllerTest, HelperSetIconChecksImageTypeAndRow) {
+  pf::Image* image = pf::Node::Create("Icon")->AddComponent<pf::Image>();
+  UIHelper::SetIcon(nullptr, 4, 7);
+  EXPECT_TRUE(log.Has(pf::LogLevel::Error, "image == null"));
+  UIHelper::SetIcon(image, 2, 7);  // not an item type
+  EXPECT_FALSE(log.Has(pf::LogLevel::Error, "Can't find item cfg:7"));
+  UIHelper::SetIcon(image, 4, 7);  // no configuration tables: no row
+  EXPECT_TRUE(log.Has(pf::LogLevel::Error, "Can't find item cfg:7"));
+  EXPECT_FALSE(image->hasSprite());
+}
+
+TEST_F(UIControllerTest, HelperArtCallbacksRunOnlyWhileTheTargetExists) {
+  AddTexture("bg", 8);
+  pf::RawImage* kept = pf::Node::Create("Kept")->AddComponent<pf::RawImage>();
+  pf::RawImage* gone = pf::Node::Create("Gone")->AddComponent<pf::RawImage>();
+  std::vector<pf::RawImage*> called;
+  auto callback = [&called](pf::RawImage* image) { called.push_back(image); };
+  UIHelper::SetRawImageTexture(kept, "bg", callback);
+  UIHelper::SetRawImageTexture(gone, "bg", callback);
+  UIHelper::SetRawImageTexture(kept, "missing", callback);
+  pf::DestroyImmediate(gone->node());
+  Frames();
+  EXPECT_EQ(called, (std::vector<pf::RawImage*>{kept}));
+  EXPECT_NE(kept->texture(), nullptr);
+
+  pf::VideoPlayer* player = pf::Node::Create("Player")->AddComponent<pf::VideoPlayer>();
+  int played = 0;
+  UIHelper::SetVideoPlayerClip(player, "none.mp4", [&](pf::VideoPlayer*) { ++played; });
+  Frames();
+  EXPECT_EQ(player->clip(), nullptr);
+  EXPECT_EQ(played, 0);
+  loader->RegisterAsset("Assets/GameMain/UI/Video/intro.mp4", std::make_shared<pf::VideoClip>("intro", 2.5));
+  UIHelper::SetVideoPlayerClip(player, "intro.mp4", [&](pf::VideoPlayer* p) { played += p == player ? 1 : 100; });
+  Frames();
+  EXPECT_NE(player->clip(), nullptr);
+  EXPECT_EQ(played, 1);
 }
 
 }  // namespace
