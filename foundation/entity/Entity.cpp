@@ -1,4 +1,5 @@
 #include "foundation/entity/Entity.h"
+#include "foundation/entity/ParkedEntity.h"
 
 #include "foundation/definition/GameDef.h"
 #include "platform/core/Log.h"
@@ -28,6 +29,11 @@ void Entity::SoftHideOrShow(bool show) {
   } else {
     t->SetLocalPosition(GameDef::HidePosition);
   }
+}
+
+void ParkedEntity::InternalSetVisible(bool visible) {
+  if (visible) return;
+  if (pf::Transform* t = transform()) t->SetLocalPosition(GameDef::HidePosition);
 }
 
 }  // namespace hm

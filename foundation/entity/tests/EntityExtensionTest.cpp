@@ -8,6 +8,7 @@
 #include "foundation/entity/EffectLogic.h"
 #include "foundation/entity/Entity.h"
 #include "foundation/entity/EntityExtension.h"
+#include "foundation/entity/ParkedEntity.h"
 #include "foundation/entity/TiledData.h"
 #include "foundation/entity/tests/EntityFixture.h"
 #include "platform/assets/PrefabLoader.h"
@@ -149,6 +150,24 @@ TEST_F(EntityExtensionTest, SoftHideParksTheObjectAndSoftShowBringsItBack) {
   EXPECT_TRUE(logic->SoftShow);
   EXPECT_EQ(logic->transform()->localPosition(), pf::Vec3(4, 0, 5));
   EXPECT_TRUE(entity->HasEntity(3));
+}
+
+TEST_F(EntityExtensionTest, ParkedEntitiesStayActiveAwayWhenMadeInvisible) {
+  EntityExtension::ShowEntity<ParkedEntity>(entity, "Assets/A.prefab", EntityGroup::Tiled, Record(4, {2, 0, 3}));
+  EntityExtension::ShowEntity<Logic>(entity, "Assets/B.prefab", EntityGroup::Tiled, Record(5, {2, 0, 3}));
+  Frames();
+  auto* parked = entity->GetEntity<ParkedEntity>(4);
+  auto* plain = entity->GetEntity<Logic>(5);
+  ASSERT_NE(parked, nullptr);
+  ASSERT_NE(plain, nullptr);
+  parked->SetVisible(false);
+  plain->SetVisible(false);
+  EXPECT_TRUE(parked->node()->activeSelf());
+  EXPECT_EQ(parked->transform()->localPosition(), pf::Vec3(0, -100, 0));
+  EXPECT_FALSE(plain->node()->activeSelf());
+  parked->SetVisible(true);
+  EXPECT_TRUE(parked->Visible());
+  EXPECT_EQ(parked->transform()->localPosition(), pf::Vec3(0, -100, 0));
 }
 
 TEST_F(EntityExtensionTest, CloudEffectGoesToBuildUnlessAGroupIsGiven) {
