@@ -65,6 +65,13 @@ bool ReadStep(const Json& j, InputScript::Step& out, std::string& why) {
     }
     return true;
   }
+  if (j.contains("do")) {
+    out.kind = Kind::Do;
+    if (!text("do", out.path)) return false;
+    auto it = j.find("arg");
+    out.text = it == j.end() ? "null" : it->dump();
+    return true;
+  }
   auto point = [&](const char* key, Vec2& dst) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
@@ -111,7 +118,7 @@ bool ReadStep(const Json& j, InputScript::Step& out, std::string& why) {
     out.seconds = it->get<float>();
     return true;
   }
-  why = "no step kind (click, type, wait_until, wait, drag, pinch)";
+  why = "no step kind (click, type, wait_until, wait, drag, pinch, do)";
   return false;
 }
 
@@ -141,6 +148,10 @@ bool InputScript::Parse(std::string_view json, std::string_view source) {
 
 void InputScript::RegisterCondition(std::string name, Condition condition) {
   conditions_[std::move(name)] = std::move(condition);
+}
+
+void InputScript::RegisterAction(std::string name, Action action) {
+  actions_[std::move(name)] = std::move(action);
 }
 
 void InputScript::Start(World& world) {
@@ -270,6 +281,17 @@ void InputScript::Tick() {
     case StepKind::Wait:
       if (elapsed >= step.seconds) Next();
       return;
+    case StepKind::Do: {
+      auto it = actions_.find(step.path);
+      if (it == actions_.end() || !it->second) {
+        Fail(Cat("Unknown action: ", step.path));
+      } else if (!it->second(step.text)) {
+        Fail(Cat("Action failed: ", step.path, "(", step.text, ")"));
+      } else {
+        Next();
+      }
+      return;
+    }
     case StepKind::Drag:
     case StepKind::Pinch:
       Gesture(step);

@@ -8,7 +8,8 @@
 //     {"wait_until": "form_open", "arg": "Assets/GameMain/UI/Prefabs/Login.prefab", "timeout": 30},
 //     {"wait": 1.5},                                       seconds of unscaled time
 //     {"drag": [100, 200], "to": [140, 200], "frames": 10}, finger 0 moved over 10 frames, lifted
-//     {"pinch": [960, 540], "from": 100, "to": 300, "frames": 10}
+//     {"pinch": [960, 540], "from": 100, "to": 300, "frames": 10},
+//     {"do": "send", "arg": ["op", ["forward", [1001, [46, 40]]]]}   a registered action
 //   ]}
 //
 // A pinch puts fingers 0 and 1 on the horizontal line through the centre, `from` pixels apart,
@@ -20,7 +21,9 @@
 // "form_open" (a UI form is open) and "procedure_current" (a procedure is current).
 // Clicks land on the screen point the locator gives for the node (the canvas layer supplies
 // one). A missing node or condition, or a wait that times out, fails the script with a log
-// line; the remaining steps are dropped.
+// line; the remaining steps are dropped. Actions are registered by name like conditions and get
+// the step's "arg" as JSON text ("null" without one); an unknown action, or one that answers
+// false, fails the script.
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,14 +48,15 @@ class InputScript {
   static constexpr int kSecondFingerId = 1;
 
   using Condition = std::function<bool(const std::string& arg)>;
+  using Action = std::function<bool(const std::string& argJson)>;
   using Locator = std::function<std::optional<Vec2>(const Node& node)>;
 
   enum class State { Idle, Running, Done, Failed };
-  enum class StepKind { Click, Type, WaitUntil, Wait, Drag, Pinch };
+  enum class StepKind { Click, Type, WaitUntil, Wait, Drag, Pinch, Do };
   struct Step {
     StepKind kind = StepKind::Wait;
-    std::string path;  // click, type; the condition's name for wait_until
-    std::string text;  // type; the condition's argument for wait_until
+    std::string path;  // click, type; the condition's name for wait_until; the action's for do
+    std::string text;  // type; the condition's argument for wait_until; do: "arg" as JSON text
     float seconds = 0; // wait; the time-out for wait_until
     Vec2 from;         // drag: the first point; pinch: the centre
     Vec2 to;           // drag: the last point
@@ -66,6 +70,7 @@ class InputScript {
   const std::vector<Step>& steps() const { return steps_; }
 
   void RegisterCondition(std::string name, Condition condition);
+  void RegisterAction(std::string name, Action action);
   void SetLocator(Locator locator) { locator_ = std::move(locator); }
 
   // Plays the steps from the first, one frame at a time, in the world's Input phase.
@@ -86,6 +91,7 @@ class InputScript {
 
   std::vector<Step> steps_;
   std::unordered_map<std::string, Condition> conditions_;
+  std::unordered_map<std::string, Action> actions_;
   Locator locator_;
   World* world_ = nullptr;
   PhaseHook hook_;

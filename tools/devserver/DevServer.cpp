@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "platform/core/Log.h"
 
@@ -20,6 +21,7 @@ bool DevServer::Start() {
     return false;
   }
   m_bStarted = true;
+  m_kOnceFiredOn.assign(m_kScenario.rules.size(), 0);
   const DevScenario& s = m_kScenario;
   pf::AccountServicePeer::Json server =
       pf::AccountServicePeer::Server(s.serverId, "127.0.0.1", m_kGame.Port(), s.serverName, s.serverTag, s.serverSeason);
@@ -41,12 +43,46 @@ void DevServer::Stop() {
 }
 
 void DevServer::UpdateClock() {
-  const int64_t now = WallMilliseconds() + m_kScenario.serverMsOffset;
+  const int64_t now = ServerMilliseconds();
   m_kGame.SetServerMilliseconds(now);
   pf::GameServerPeer::Json login = m_kScenario.login;
   login["now_time"] = now;
   if (!login.contains("join_server_ts")) login["join_server_ts"] = now / 1000;
   m_kGame.SetLoginReply(std::move(login));
+}
+
+void DevServer::Answer(const DevScenario::Json& message) {
+  const int connection = m_kGame.ConnectionCount();
+  const int64_t now = ServerMilliseconds();
+  for (size_t i = 0; i < m_kScenario.rules.size(); ++i) {
+    const DevScenario::Rule& rule = m_kScenario.rules[i];
+    if (!rule.Matches(message)) continue;
+    if (rule.once) {
+      if (m_kOnceFiredOn[i] == connection) continue;
+      m_kOnceFiredOn[i] = connection;
+    }
+    for (const DevScenario::Frame& f : rule.frames) {
+      if (f.delayMs == 0) {
+        Send(f.body, 0);
+        continue;
+      }
+      Pending p{now + f.delayMs, f.delayMs, f.body};
+      auto at = std::upper_bound(m_kPending.begin(), m_kPending.end(), p.dueMs,
+                                 [](int64_t due, const Pending& q) { return due < q.dueMs; });
+      m_kPending.insert(at, std::move(p));
+    }
+  }
+}
+
+void DevServer::Send(const DevScenario::Json& body, int64_t delayMs) {
+  if (!m_kGame.Push(DevScenario::ResolveTimes(body, ServerMilliseconds()))) return;
+  std::string line = pf::Cat("[devserver] game -> ", body[0].get<std::string>());
+  if (delayMs > 0) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(delayMs) / 1000.0);
+    line += pf::Cat(" (after ", seconds, " s)");
+  }
+  pf::Log::Info(line);
 }
 
 void DevServer::Poll() {
@@ -74,15 +110,23 @@ void DevServer::Poll() {
   for (size_t i = m_iMessagesSeen; i < messages.size(); ++i) {
     const auto& m = messages[i];
     const std::string name = m.Name();
-    if (name != "ping") pf::Log::Info(pf::Cat("[devserver] game <- ", name, " (seq ", m.sequence, ")"));
-    if (name == "login") pf::Log::Info("[devserver] game -> login");
-    if (name == "login_done") {
-      for (const auto& frame : m_kScenario.afterLoginDone) {
-        if (m_kGame.Push(frame)) pf::Log::Info(pf::Cat("[devserver] game -> ", frame[0].get<std::string>()));
-      }
+    if (name == "see" || name == "op") {
+      DevScenario::Json args(m.body.begin() + 1, m.body.end());
+      pf::Log::Info(pf::Cat("[devserver] game <- ", name, " ", args.dump(), " (seq ", m.sequence, ")"));
+    } else if (name != "ping") {
+      pf::Log::Info(pf::Cat("[devserver] game <- ", name, " (seq ", m.sequence, ")"));
     }
+    if (name == "login") pf::Log::Info("[devserver] game -> login");
+    Answer(m.body);
   }
   m_iMessagesSeen = messages.size();
+  const int64_t now = ServerMilliseconds();
+  size_t due = 0;
+  while (due < m_kPending.size() && m_kPending[due].dueMs <= now) {
+    Send(m_kPending[due].body, m_kPending[due].delayMs);
+    ++due;
+  }
+  m_kPending.erase(m_kPending.begin(), m_kPending.begin() + static_cast<std::ptrdiff_t>(due));
   const std::string fault = m_kGame.ProtocolError();
   static std::string reported;
   if (!fault.empty() && fault != reported) {

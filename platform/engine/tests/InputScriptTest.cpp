@@ -39,6 +39,7 @@ TEST_F(InputScriptTest, MalformedScriptsAreRefused) {
       R"({"steps": [{"click": ""}]})",
       R"({"steps": [{"type": "a/b"}]})",
       R"({"steps": [{"wait_until": "form_open", "timeout": -1}]})",
+      R"({"steps": [{"do": ""}]})",
       R"({"steps": [{"wait": "soon"}]})",
       R"({"steps": [{"jump": 1}]})",
       R"({"steps": [{"drag": [1, 2], "frames": 3}]})",
@@ -160,6 +161,22 @@ TEST_F(InputScriptTest, DragsAndPinchesPlayFingersFrameByFrame) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(InputScriptTest, ActionsRunOnceInOrderWithTheirArgumentAsJson) {
+  InputScript s;
+  ASSERT_TRUE(s.Parse(R"({"steps": [{"do": "send", "arg": ["op", ["forward", [1001, [46, 40]]]]},
+                                     {"wait": 0.05}, {"do": "send"}]})",
+                      "test"));
+  std::vector<std::string> args;
+  s.RegisterAction("send", [&](const std::string& arg) {
+    args.push_back(arg);
+    return true;
+  });
+  s.Start(world);
+  world.Run(10, 0.1f);
+  EXPECT_EQ(s.state(), InputScript::State::Done);
+  EXPECT_EQ(args, (std::vector<std::string>{R"(["op",["forward",[1001,[46,40]]]])", "null"}));
+}
+
 TEST_F(InputScriptTest, FailuresStopTheScript) {
   struct Case {
     const char* script;
@@ -170,11 +187,14 @@ TEST_F(InputScriptTest, FailuresStopTheScript) {
        "Timed out"},
       {R"({"steps": [{"wait_until": "no_such_condition"}]})", "Unknown condition"},
       {R"({"steps": [{"click": "Missing/Node"}]})", "Node not found"},
+      {R"({"steps": [{"do": "no_such_action"}]})", "Unknown action"},
+      {R"({"steps": [{"do": "refuse", "arg": 1}]})", "Action failed"},
   };
   for (const Case& c : cases) {
     InputScript s;
     ASSERT_TRUE(s.Parse(c.script, "test"));
     s.RegisterCondition(InputScript::kProcedureCurrent, [](const std::string&) { return false; });
+    s.RegisterAction("refuse", [](const std::string&) { return false; });
     errors.clear();
     s.Start(world);
     world.Run(10, 0.1f);
