@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/ClientDemoAids.h"
 #include "app/StartScene.h"
 #include "foundation/config/BuildingsConfig.h"
 #include "foundation/config/GameConfigComponent.h"
@@ -87,15 +88,6 @@ std::optional<PlayerServices::Json> LuaFirstJson(const std::string& code, const 
     return std::nullopt;
   }
   return PlayerServices::Json(std::move(value));
-}
-
-void LogRequest(void*, pf::BaseEventArgs& args) {
-  auto& e = static_cast<NetworkSendEventArgs&>(args);
-  if (const auto& packet = e.Packet()) {
-    std::string name = packet->Tag;
-    if (!packet->Oper.empty()) name += ":" + packet->Oper;
-    pf::Log::Info(pf::Cat("[hexmarch] request sent: ", name));
-  }
 }
 
 }  // namespace
@@ -335,9 +327,10 @@ int ClientApp::Run() {
   pf::SecureStore::Open(o.dataFolder);
   pf::Prefs::Open(o.dataFolder / "prefs.json");
 
+  const bool untilInput = o.until == ClientOptions::kUntilInput;
   bool reached = false;
   ProcedureBase::SetEnterObserver([&](const std::string& name) {
-    if (!o.until.empty() && name == o.until) reached = true;
+    if (!untilInput && !o.until.empty() && name == o.until) reached = true;
   });
 
   int code = 1;
@@ -355,7 +348,13 @@ int ClientApp::Run() {
     pf::EventSubscription requests;
     // The slots fill at the first frame; the services are registered already.
     if (auto* bus = pf::ServiceRegistry::Get<pf::EventComponent>()) {
-      requests = pf::EventSubscription(*bus, NetworkSendEventArgs::EventId, pf::EventHandler::Of<&LogRequest>());
+      requests = pf::EventSubscription(*bus, NetworkSendEventArgs::EventId, pf::EventHandler::Of<&ClientDemoAids::LogRequest>());
+    }
+    std::unique_ptr<ClientDemoAids::TroopTrace> troopTrace;
+    if (o.Traces(ClientOptions::kTraceTroops)) {
+      if (auto* bus = pf::ServiceRegistry::Get<pf::EventComponent>()) {
+        troopTrace = std::make_unique<ClientDemoAids::TroopTrace>(*bus, [&world] { return world.clock().unscaledTime(); });
+      }
     }
 
     std::unique_ptr<pf::InputScript> input;
@@ -375,6 +374,7 @@ int ClientApp::Run() {
       });
       input->RegisterCondition(pf::InputScript::kProcedureCurrent,
                                [](const std::string& name) { return CurrentProcedureName() == name; });
+      ClientDemoAids::RegisterActions(*input);
       input->SetLocator([](const pf::Node& node) { return pf::RectTransformUtility::ScreenCenterOf(node); });
       input->Start(world);
     }
@@ -390,6 +390,11 @@ int ClientApp::Run() {
       world.Step(dt);
       if (reached) {
         pf::Log::Info(pf::Cat("[hexmarch] Reached ", o.until, "."));
+        code = 0;
+        break;
+      }
+      if (untilInput && input && input->state() == pf::InputScript::State::Done) {
+        pf::Log::Info("[hexmarch] The input script has run its last step.");
         code = 0;
         break;
       }
@@ -410,6 +415,7 @@ int ClientApp::Run() {
     }
     if (input) input->Stop();
     requests.Reset();
+    troopTrace.reset();
     if (pf::ProcedureComponent* procedure = GameEntry::Procedure()) procedure->Shutdown();
   }
   UnwireServices();

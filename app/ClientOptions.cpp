@@ -14,7 +14,8 @@ bool ToDouble(const std::string& text, double& out) {
 
 const char* ClientOptions::Usage() {
   return "usage: hexmarch [--content DIR]... [--data DIR] [--settings FILE] [--input FILE]\n"
-         "                [--until PROCEDURE] [--max-seconds N] [--fixed-dt S] [--set Name=Value]...\n";
+         "                [--until PROCEDURE|input] [--max-seconds N] [--fixed-dt S] [--set Name=Value]...\n"
+         "                [--trace troops]\n";
 }
 
 std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -41,6 +42,12 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
       o.inputFile = v;
     } else if (a == "--until") {
       o.until = v;
+    } else if (a == "--trace") {
+      if (v != kTraceTroops) {
+        error = "--trace knows only troops: " + v;
+        return std::nullopt;
+      }
+      o.traces.push_back(v);
     } else if (a == "--set") {
       o.overrides.push_back(v);
     } else if (a == "--max-seconds") {
@@ -60,8 +67,19 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
       return std::nullopt;
     }
   }
+  if (o.until == kUntilInput && o.inputFile.empty()) {
+    error = "--until input needs --input FILE";
+    return std::nullopt;
+  }
   if (o.contentRoots.empty()) o.contentRoots.emplace_back("content");
   return o;
+}
+
+bool ClientOptions::Traces(const std::string& name) const {
+  for (const auto& t : traces) {
+    if (t == name) return true;
+  }
+  return false;
 }
 
 }  // namespace hm

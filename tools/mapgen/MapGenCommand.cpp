@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "tools/mapgen/MapFileWriter.h"
 #include "tools/mapgen/MapGenOptions.h"
@@ -42,12 +44,14 @@ const char* MapGenCommand::Usage() {
          "  --out DIR         write the four map data files under DIR\n"
          "  --manifest FILE   write the JSON manifest of the map\n"
          "  --tiles-table FILE  write the \"tiles\" configuration table of the map's cell kinds\n"
+         "  --tiles-base FILE   a \"tiles\" table whose rows the written table holds too\n"
+         "                      (the map's row wins an id both have)\n"
          "At least one of --out, --manifest and --tiles-table is required.\n";
 }
 
 int MapGenCommand::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   MapGenOptions options;
-  std::optional<std::filesystem::path> outDir, manifestPath, tilesPath;
+  std::optional<std::filesystem::path> outDir, manifestPath, tilesPath, tilesBase;
   const auto usage = [&](const std::string& why) {
     err << "hexmarch-mapgen: " << why << "\n" << Usage();
     return kUsage;
@@ -76,9 +80,10 @@ int MapGenCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
       ok = ParseCount(value, 0, MapGenOptions::kMaxFeatures, options.ranges);
     } else if (name == "--roads") {
       ok = ParseCount(value, 0, MapGenOptions::kMaxFeatures, options.roads);
-    } else if (name == "--out" || name == "--manifest" || name == "--tiles-table") {
+    } else if (name == "--out" || name == "--manifest" || name == "--tiles-table" || name == "--tiles-base") {
       ok = !value.empty();
-      (name == "--out" ? outDir : name == "--manifest" ? manifestPath : tilesPath) = value;
+      (name == "--out" ? outDir : name == "--manifest" ? manifestPath : name == "--tiles-table" ? tilesPath : tilesBase) =
+          value;
     } else {
       return usage("unknown option " + name);
     }
@@ -87,12 +92,36 @@ int MapGenCommand::Run(const std::vector<std::string>& args, std::ostream& out, 
   }
   if (options.regions && *options.regions > options.Cells()) return usage("more regions than cells");
   if (!outDir && !manifestPath && !tilesPath) return usage("nothing to write");
+  if (tilesBase && !tilesPath) return usage("--tiles-base needs --tiles-table");
+  ConfigJson base;
+  if (tilesBase) {
+    std::ifstream in(*tilesBase, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    base = ConfigJson::parse(text.str(), nullptr, false);
+    if (!in || base.is_discarded()) {
+      err << "hexmarch-mapgen: cannot read the tiles base " << tilesBase->string() << "\n";
+      return kUsage;
+    }
+  }
 
   const GeneratedMap map = MapGenerator::Generate(options);
   // Everything is produced before the first file is written.
   std::string manifestText, tilesText;
   if (manifestPath) manifestText = MapManifest::Build(map, options.seed).dump() + "\n";
-  if (tilesPath) tilesText = TileCatalog::TilesTable(TileCatalog::UsedConfigIds(map)).dump() + "\n";
+  if (tilesPath) {
+    ConfigJson table = TileCatalog::TilesTable(TileCatalog::UsedConfigIds(map));
+    if (tilesBase) {
+      std::string why;
+      std::optional<ConfigJson> merged = TileCatalog::WithBase(base, std::move(table), why);
+      if (!merged) {
+        err << "hexmarch-mapgen: the tiles base " << tilesBase->string() << ": " << why << "\n";
+        return kUsage;
+      }
+      table = std::move(*merged);
+    }
+    tilesText = table.dump() + "\n";
+  }
 
   if (outDir && !MapFileWriter::WriteMap(map, *outDir)) {
     err << "hexmarch-mapgen: cannot write the map files under " << outDir->string() << "\n";

@@ -1,6 +1,7 @@
 #include "tools/mapgen/TileCatalog.h"
 
 #include <array>
+#include <charconv>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -163,6 +164,54 @@ ConfigJson TileCatalog::TilesTable(const std::set<int32_t>& ids) {
     rows.push_back(std::move(row));
   }
   ConfigJson table = ConfigJson::object();
+  table["rows"] = std::move(rows);
+  return table;
+}
+
+namespace {
+// The id of a table row: its value's "id", else its key (number or decimal text).
+std::optional<int64_t> RowId(const ConfigJson& row) {
+  if (!row.is_object()) return std::nullopt;
+  if (auto v = row.find("value"); v != row.end() && v->is_object()) {
+    if (auto id = v->find("id"); id != v->end() && id->is_number_integer()) return id->get<int64_t>();
+  }
+  auto key = row.find("key");
+  if (key == row.end()) return std::nullopt;
+  if (key->is_number_integer()) return key->get<int64_t>();
+  if (key->is_string()) {
+    const std::string& text = key->get_ref<const std::string&>();
+    int64_t id = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) return id;
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<ConfigJson> TileCatalog::WithBase(const ConfigJson& base, ConfigJson table, std::string& error) {
+  auto baseRows = base.is_object() ? base.find("rows") : base.end();
+  if (!base.is_object() || baseRows == base.end() || !baseRows->is_array()) {
+    error = "the base is not a table {\"rows\": [...]}";
+    return std::nullopt;
+  }
+  std::set<int64_t> mapIds;
+  for (const ConfigJson& row : table["rows"]) {
+    if (auto id = RowId(row)) mapIds.insert(*id);
+  }
+  ConfigJson rows = ConfigJson::array();
+  for (const ConfigJson& row : *baseRows) {
+    std::optional<int64_t> id = RowId(row);
+    if (!id) {
+      error = "a base row has no id";
+      return std::nullopt;
+    }
+    if (mapIds.contains(*id)) {
+      pf::Log::Warning(pf::Cat("[TileCatalog] The map's tiles row ", *id, " replaces the base's row of that id"));
+      continue;
+    }
+    rows.push_back(row);
+  }
+  for (ConfigJson& row : table["rows"]) rows.push_back(std::move(row));
   table["rows"] = std::move(rows);
   return table;
 }

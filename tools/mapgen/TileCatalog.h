@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <span>
 #include <utility>
 
@@ -47,6 +48,10 @@ class TileCatalog {
   // {"rows":[{"key":id,"value":{...}}, ...]} with one row per id, in ascending order; ids
   // without a row are left out with a log line.
   static ConfigJson TilesTable(const std::set<int32_t>& ids);
+  // `table` with the rows of `base` ({"rows": [{"key", "value"}...]}) before its own; a row of
+  // `base` whose id the table has too is dropped with a warning (the map's row wins). Null with
+  // `error` set when `base` is not such a table.
+  static std::optional<ConfigJson> WithBase(const ConfigJson& base, ConfigJson table, std::string& error);
 };
 
 }  // namespace hm

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "foundation/config/ConfigJson.h"
 #include "platform/assets/tests/TempDir.h"
+#include "platform/testkit/LogCapture.h"
+#include "tools/mapgen/TileCatalog.h"
 
 namespace hm {
 namespace {
@@ -65,6 +69,49 @@ TEST(MapGenCommandTest, RewritingReplacesFilesAndLeavesNoTemporaries) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir.path() / "cfg")) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"tiles.txt"});
+}
+
+TEST(MapGenCommandTest, TilesBaseRowsJoinTheMapRowsAndTheMapWinsASharedId) {
+  pf::TempDir dir;
+  std::ostringstream out, err;
+  const std::string plain = (dir.path() / "plain.txt").string();
+  ASSERT_EQ(MapGenCommand::Run({"--width", "8", "--depth", "8", "--tiles-table", plain}, out, err), 0) << err.str();
+  std::ifstream plainIn(plain);
+  const ConfigJson mapTable = ConfigJson::parse(plainIn);
+  ASSERT_FALSE(mapTable["rows"].empty());
+  const ConfigJson shared = mapTable["rows"][0]["key"];
+  ConfigJson base = ConfigJson::parse(R"({"rows": [{"key": "901", "value": {"id": 901, "type": 3}}]})");
+  base["rows"].push_back({{"key", std::to_string(shared.get<int>())}, {"value", {{"id", shared}, {"type", 99}}}});
+  const auto basePath = dir.Write("base.txt", base.dump());
+
+  pf::LogCapture log;
+  const std::string merged = (dir.path() / "merged.txt").string();
+  ASSERT_EQ(MapGenCommand::Run({"--width", "8", "--depth", "8", "--tiles-table", merged, "--tiles-base", basePath.string()},
+                               out, err),
+            0)
+      << err.str();
+  std::ifstream mergedIn(merged);
+  const ConfigJson table = ConfigJson::parse(mergedIn);
+  ASSERT_EQ(table["rows"].size(), mapTable["rows"].size() + 1);
+  EXPECT_EQ(table["rows"][0]["value"]["id"], 901);
+  int sharedRows = 0;
+  for (const auto& row : table["rows"]) {
+    if (row["value"]["id"] == shared) {
+      ++sharedRows;
+      EXPECT_NE(row["value"]["type"], 99);  // the map's row
+    }
+  }
+  EXPECT_EQ(sharedRows, 1);
+  int warnings = 0;
+  for (const auto& line : log.Lines()) warnings += line.find("replaces the base's row") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
+
+  const auto bad = dir.Write("bad.txt", R"({"rows": {}})");
+  EXPECT_EQ(MapGenCommand::Run({"--tiles-table", merged, "--tiles-base", bad.string()}, out, err), MapGenCommand::kUsage);
+  EXPECT_EQ(MapGenCommand::Run({"--tiles-table", merged, "--tiles-base", (dir.path() / "none").string()}, out, err),
+            MapGenCommand::kUsage);
+  EXPECT_EQ(MapGenCommand::Run({"--out", dir.path().string(), "--tiles-base", basePath.string()}, out, err),
+            MapGenCommand::kUsage);
 }
 
 }  // namespace

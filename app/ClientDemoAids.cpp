@@ -1,0 +1,75 @@
+#include "app/ClientDemoAids.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/entry/GameEntry.h"
+#include "foundation/events/GameEvents.h"
+#include "link/network/NetworkSendEventArgs.h"
+#include "link/player/MainPlayer.h"
+#include "platform/core/Log.h"
+#include "platform/engine/InputScript.h"
+#include "platform/framework/EventComponent.h"
+
+namespace hm {
+
+std::string ClientDemoAids::RequestLine(const std::string& tag, const std::string& oper, const std::string& argsJson) {
+  std::string line = pf::Cat("[hexmarch] request sent: ", tag);
+  if (!oper.empty()) line += ":" + oper;
+  if ((tag == "see" || tag == "op") && oper.empty()) line += " " + argsJson;
+  return line;
+}
+
+void ClientDemoAids::LogRequest(void*, pf::BaseEventArgs& args) {
+  const auto& packet = static_cast<NetworkSendEventArgs&>(args).Packet();
+  if (!packet) return;
+  std::string argsJson;
+  if (packet->Tag == "see" || packet->Tag == "op") {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& a : packet->Args) list.push_back(a);
+    argsJson = list.dump();
+  }
+  pf::Log::Info(RequestLine(packet->Tag, packet->Oper, argsJson));
+}
+
+void ClientDemoAids::RegisterActions(pf::InputScript& input) {
+  input.RegisterAction("send", [](const std::string& argJson) {
+    using Json = NetworkSendEventArgs::Json;
+    const Json arg = Json::parse(argJson, nullptr, false);
+    if (!arg.is_array() || arg.size() != 2 || !arg[0].is_string() || arg[0].get_ref<const std::string&>().empty() ||
+        !arg[1].is_array()) {
+      pf::Log::Error(pf::Cat("[hexmarch] send needs [name, [args...]]: ", argJson));
+      return false;
+    }
+    pf::EventComponent* bus = GameEntry::Event();
+    if (bus == nullptr) return false;
+    std::vector<Json> args(arg[1].begin(), arg[1].end());
+    bus->Fire(nullptr, NetworkSendEventArgs::Create(arg[0].get<std::string>(), std::move(args)));
+    return true;
+  });
+}
+
+ClientDemoAids::TroopTrace::TroopTrace(pf::EventComponent& bus, std::function<double()> seconds)
+    : m_kSeconds(std::move(seconds)),
+      m_kSubscription(bus, TroopChangedArgs::EventId, pf::EventHandler::Of<&TroopTrace::OnTroopChanged>(this)) {}
+
+void ClientDemoAids::TroopTrace::OnTroopChanged(void*, pf::BaseEventArgs& e) {
+  const int64_t guid = static_cast<TroopChangedArgs&>(e).Guid();
+  MainPlayer* player = MainPlayer::Instance();
+  if (player == nullptr || !player->troops) return;
+  const std::string key = std::to_string(guid);
+  if (!player->troops->ContainsKey(key)) return;
+  const Troop& troop = (*player->troops)[key];
+  const std::vector<int32_t> pos = troop.cur_pos ? *troop.cur_pos : std::vector<int32_t>{};
+  auto [it, added] = m_kSeen.try_emplace(guid);
+  if (!added && it->second.pos == pos && it->second.status == troop.status) return;
+  it->second = {pos, troop.status};
+  std::string where = "[]";
+  if (pos.size() >= 2) where = pf::Cat("[", pos[0], ",", pos[1], "]");
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", m_kSeconds ? m_kSeconds() : 0.0);
+  pf::Log::Info(pf::Cat("[hexmarch] troop ", guid, " at ", where, " status ", troop.status, " t=", seconds));
+}
+
+}  // namespace hm

@@ -1,0 +1,47 @@
+#pragma once
+// What the headless client adds for scripted runs and the demo, beside the game code: the
+// request log line, the input script's actions and conditions of the client, and the troop
+// trace. None of it is game behaviour.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/framework/EventSubscription.h"
+
+namespace pf {
+class BaseEventArgs;
+class EventComponent;
+class InputScript;
+}  // namespace pf
+
+namespace hm {
+
+class ClientDemoAids {
+ public:
+  // "[hexmarch] request sent: NAME", with the arguments of "see" and "op" (they hold no secret).
+  static void LogRequest(void* sender, pf::BaseEventArgs& args);
+  static std::string RequestLine(const std::string& tag, const std::string& oper, const std::string& argsJson);
+
+  // The action "send": arg [name, args] fires NetworkSendEventArgs(name, args).
+  static void RegisterActions(pf::InputScript& input);
+
+  // "[hexmarch] troop <guid> at [x,y] status <s> t=<seconds>" whenever a TroopChangedArgs changes
+  // the cur_pos or status of one of the player's troops; `seconds` reads the client clock.
+  class TroopTrace {
+   public:
+    TroopTrace(pf::EventComponent& bus, std::function<double()> seconds);
+
+   private:
+    void OnTroopChanged(void* sender, pf::BaseEventArgs& e);
+    struct Seen {
+      std::vector<int32_t> pos;
+      int32_t status = 0;
+    };
+    std::function<double()> m_kSeconds;
+    std::map<int64_t, Seen> m_kSeen;
+    pf::EventSubscription m_kSubscription;
+  };
+};
+
+}  // namespace hm
