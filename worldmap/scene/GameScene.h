@@ -84,7 +84,8 @@ class GameScene : public Singleton<GameScene> {
   pf::Ref<ColorLookupData> _colorLookupData;
   // Finds the scene objects above (Init does at start-up).
   void FindSceneObjects();
-  // The per-frame step: the grading takes the server Unix seconds. Nothing without lookup data.
+  // The per-frame step: the grading takes the server Unix seconds. Nothing without lookup data
+  // or without the time service.
   void UpdateDayNight();
   // The frame's steps, the day/night step first.
   void Update();
