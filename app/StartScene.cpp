@@ -68,6 +68,8 @@
 #include "ui/link/UILinkLuaExport.h"
 #include "ui/lua/LuaHost.h"
 #include "worldmap/camera/CameraController.h"
+#include "worldmap/scene/ColorLookupData.h"
+#include "worldmap/scene/LuaSceneHelper.h"
 
 namespace hm {
 
@@ -93,6 +95,7 @@ void StartScene::RegisterFormTypes() {
     UpdateTips::RegisterType();
     AdaptTypes::Register();
     CameraController::RegisterType();
+    ColorLookupData::RegisterType();
     LocalizationText::RegisterType();
     return true;
   }();
@@ -106,6 +109,7 @@ void StartScene::InstallLuaExports() {
   AccountLuaExport::Install();
   SoundLuaExport::Install();
   SDKLuaExport::Install();
+  LuaSceneHelper::Install();
 }
 
 bool StartScene::ApplySettingsFile(const std::filesystem::path& file, std::vector<std::string>& baseItems) {

@@ -206,7 +206,7 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       "UIConfigManager", "UIMouseDownRay", "GUILink", "UIEventForward", "CLongPressEventTrigger", "AccountManager",
       "RoutineComponent", "GfxComponent", "MainPlayer", "ProcedureLuaCommon", "QualityComponent", "RD_Gfx",
       "RD_Model", "SoundExtension", "SubScenesComponent", "TimeComponent", "SDKManager", "SDK_Platform_Halcyra",
-      "HeroPreviewScene", "GameEntry", "ScreenTileChangeArgs", "SelectMapTroop"};
+      "HeroPreviewScene", "GameEntry", "ScreenTileChangeArgs", "SelectMapTroop", "LuaSceneHelper"};
   // Lua names that are tables of values (enumerations) rather than classes.
   auto isBound = [&](std::string_view name) {
     if (lua->FindClass(name)) return true;
@@ -248,7 +248,6 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
 
   // The game's own classes bound for Lua that come with later work.
   const std::map<std::string_view, std::string> laterClasses = {
-      {"LuaSceneHelper", "Area visuals and day/night grading"},
       {"DirVec4", kUnknownMembers},
       {"ChatAdapter", "subsystem 10"},
       {"ChatEmojiPanel", "subsystem 10"},

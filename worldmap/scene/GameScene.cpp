@@ -6,10 +6,16 @@
 
 #include "foundation/config/GameConfigComponent.h"
 #include "foundation/entry/GameEntry.h"
+#include "foundation/time/TimeComponent.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/engine/Volume.h"
+#include "platform/engine/VolumeProfile.h"
 #include "platform/framework/Prefs.h"
 #include "worldmap/camera/CameraController.h"
 #include "worldmap/cells/Tiled.h"
 #include "worldmap/model/Ground.h"
+#include "worldmap/scene/ColorLookupData.h"
 
 namespace hm {
 
@@ -118,6 +124,62 @@ bool GameScene::showCItyArea() {
   static constexpr std::string_view kPreference = "campareakey";
   if (Level("switcheffective") != 0 && pf::Prefs::HasKey(kPreference)) return pf::Prefs::GetInt(kPreference) == 1;
   return true;
+}
+
+// --- scene objects and day/night grading ------------------------------------------------------
+
+void GameScene::FindSceneObjects() {
+  _volume = pf::Ref<pf::Volume>(pf::FindFirstObjectOfType<pf::Volume>());
+  _colorLookupData = pf::Ref<ColorLookupData>(pf::FindFirstObjectOfType<ColorLookupData>());
+}
+
+void GameScene::UpdateDayNight() {
+  ColorLookupData* data = _colorLookupData.Get();
+  const TimeComponent* time = GameEntry::TimeComp();
+  if (!data || !time) return;
+  data->TimeClick = time->GetServerUnix();
+  data->RefreshTimeClick(0);
+}
+
+void GameScene::Update() { UpdateDayNight(); }
+
+std::string GameScene::GetDayNightIcon() const {
+  const ColorLookupData* data = _colorLookupData.Get();
+  return data ? data->icon() : std::string("icon_zyjt_01");
+}
+
+double GameScene::GetDayNightProgress() const {
+  const ColorLookupData* data = _colorLookupData.Get();
+  return data ? data->progress() : 0.0;
+}
+
+int GameScene::GetDayNightLookupIndex(int64_t timeclick) const {
+  const ColorLookupData* data = _colorLookupData.Get();
+  return data ? data->GetTimeClick(timeclick) : 0;
+}
+
+void GameScene::SetSceneColorLookupTex(int index) {
+  pf::Volume* volume = _volume.Get();
+  if (!volume) {
+    pf::Log::Error("volume is null");
+    return;
+  }
+  const ColorLookupData* data = _colorLookupData.Get();
+  if (!data || index < 0 || index >= static_cast<int>(data->_datas.size())) return;
+  pf::VolumeProfile* profile = volume->profile();
+  if (pf::ColorLookup* lookup = profile ? profile->Get<pf::ColorLookup>() : nullptr)
+    lookup->SetTexture(data->_datas[index].texture);
+}
+
+void GameScene::SetSceneColorLookupContribution(float contribution) {
+  pf::Volume* volume = _volume.Get();
+  if (!volume) {
+    pf::Log::Error("volume is null");
+    return;
+  }
+  pf::VolumeProfile* profile = volume->profile();
+  if (pf::ColorLookup* lookup = profile ? profile->Get<pf::ColorLookup>() : nullptr)
+    lookup->SetContribution(contribution);
 }
 
 }  // namespace hm

@@ -3,15 +3,22 @@
 // the slot. The world-map phase hands it the map it built. It owns the meaning of the detail
 // rows ("stepless_map"): the level of each feature key at a camera distance, cached per whole
 // distance and key, and the predicates the map objects ask at the camera's view distance.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "foundation/utility/Singleton.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace pf {
+class Volume;
+}  // namespace pf
 
 namespace hm {
 
+class ColorLookupData;
 class Ground;
 
 class GameScene : public Singleton<GameScene> {
@@ -69,6 +76,31 @@ class GameScene : public Singleton<GameScene> {
   bool isInEmptyType();
   // At a level other than 0, the local preference "campareakey" (when set) must be 1.
   bool showCItyArea();
+
+  // --- scene objects and day/night grading --------------------------------------------------
+  // The scene's post-processing volume and day/night grading: the first live object of each
+  // type in the loaded scenes, each may be absent.
+  pf::Ref<pf::Volume> _volume;
+  pf::Ref<ColorLookupData> _colorLookupData;
+  // Finds the scene objects above (Init does at start-up).
+  void FindSceneObjects();
+  // The per-frame step: the grading takes the server Unix seconds. Nothing without lookup data
+  // or without the time service.
+  void UpdateDayNight();
+  // The frame's steps, the day/night step first.
+  void Update();
+  // The indicator's sprite name; "icon_zyjt_01" without lookup data.
+  std::string GetDayNightIcon() const;
+  // Progress within the current phase, 0..1; 0 without lookup data.
+  double GetDayNightProgress() const;
+  // Phase index at a server time in milliseconds; 0 without lookup data.
+  int GetDayNightLookupIndex(int64_t timeclick) const;
+  // Puts phase `index`'s texture into the volume's colour-lookup override; "volume is null"
+  // without a volume; an index outside the phase list is ignored.
+  void SetSceneColorLookupTex(int index);
+  // The contribution of the volume's colour-lookup override; "volume is null" without a
+  // volume; nothing when the volume has no such override.
+  void SetSceneColorLookupContribution(float contribution);
 
  private:
   int Level(std::string_view key);

@@ -369,5 +369,17 @@ TEST(CycleLinkedListTest, RemovingTheHeadMovesItOn) {
   EXPECT_EQ(Walk(list), std::vector<int>{7});
 }
 
+TEST(CycleLinkNodeTest, DeleteLinksItsNeighboursToEachOther) {
+  CycleLinkNode<int> a(1), b(2), c(3);
+  a.next = &b, b.prev = &a, b.next = &c, c.prev = &b;
+  c.next = &a, a.prev = &c;
+  b.Delete();
+  EXPECT_EQ(a.next, &c);
+  EXPECT_EQ(c.prev, &a);
+  EXPECT_EQ(b.prev, &a);  // the deleted node keeps its own links
+  EXPECT_EQ(b.next, &c);
+  EXPECT_EQ(b.value, 2);
+}
+
 }  // namespace
 }  // namespace hm

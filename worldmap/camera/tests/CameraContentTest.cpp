@@ -37,9 +37,14 @@ CameraController* SampleRig(CameraWorld& w, std::unique_ptr<pf::Node>& templ) {
   pf::AdditionalCameraData::RegisterType();
   CameraController::RegisterType();
   const nlohmann::json doc = nlohmann::json::parse(ReadFile(kScene), nullptr, false);
-  EXPECT_TRUE(doc.is_object() && doc["roots"].is_array() && doc["roots"].size() == 1u);
-  if (!doc.is_object()) return nullptr;
-  templ = pf::PrefabLoader::FromJson(doc["roots"][0], kScene);
+  EXPECT_TRUE(doc.is_object() && doc["roots"].is_array());
+  if (!doc.is_object() || !doc["roots"].is_array()) return nullptr;
+  const nlohmann::json* rigRoot = nullptr;
+  for (const nlohmann::json& root : doc["roots"])
+    if (root.value("name", "") == "CameraRig") rigRoot = &root;
+  EXPECT_NE(rigRoot, nullptr);
+  if (!rigRoot) return nullptr;
+  templ = pf::PrefabLoader::FromJson(*rigRoot, kScene);
   if (!templ) return nullptr;
   pf::DestroyImmediate(w.rig);
   pf::Node* rig = pf::Instantiate(*templ);
