@@ -22,20 +22,15 @@ EffectObject::EffectObject(std::string assetPath, pf::Transform* _parent, pf::Ve
   LoadAssetCallbacks callbacks;
   callbacks.LoadAssetSuccessCallback = [state = m_kState](const std::string&, pf::Object* asset, float,
                                                           const std::any& userData) {
-    state->holdsAsset = true;
-    if (state->isDestroy) {
-      Release(*state);
-      return;
-    }
     const auto* source = dynamic_cast<const pf::Node*>(asset);
     pf::Transform* parent = state->parent.Get();
-    if (source == nullptr || parent == nullptr) {
-      Release(*state);
-      return;
+    pf::Node* instance = nullptr;
+    if (!state->isDestroy && source != nullptr && parent != nullptr) {
+      instance = pf::Instantiate(*source, parent->node());
     }
-    pf::Node* instance = pf::Instantiate(*source, parent->node());
     if (instance == nullptr) {
-      Release(*state);
+      // Nothing made of it: the asset goes back to the queue, which keeps or frees it.
+      if (QueuedResourceComponent* resource = GameEntry::Resource()) resource->UnloadAsset(asset);
       return;
     }
     const auto* at = std::any_cast<pf::Vec3>(&userData);
@@ -46,7 +41,7 @@ EffectObject::EffectObject(std::string assetPath, pf::Transform* _parent, pf::Ve
                                                           const std::string& message, const std::any&) {
     pf::Log::Warning(pf::Cat("[EffectObject] Load of ", name, " failed: ", message));
   };
-  resource->LoadAsset(m_kState->assetPath, &pf::AssetType::Of<pf::Node>(), 0, callbacks, offset);
+  resource->LoadAsset(m_kState->assetPath, callbacks, offset);
 }
 
 EffectObject::~EffectObject() { Destroy(); }
@@ -56,13 +51,6 @@ void EffectObject::Destroy() {
   if (pf::Node* instance = state.instance.Get()) pf::Destroy(instance);
   state.instance.Reset();
   state.isDestroy = true;
-  Release(state);
-}
-
-void EffectObject::Release(State& state) {
-  if (!state.holdsAsset) return;
-  state.holdsAsset = false;
-  if (QueuedResourceComponent* resource = GameEntry::Resource()) resource->UnloadAsset(state.assetPath);
 }
 
 }  // namespace hm

@@ -37,9 +37,7 @@ class EffectObject {
     pf::Ref<pf::Transform> parent;
     pf::Ref<pf::Node> instance;
     bool isDestroy = false;
-    bool holdsAsset = false;  // one reference of the queue's template is ours
   };
-  static void Release(State& state);
 
   std::shared_ptr<State> m_kState;
 };
