@@ -9,6 +9,7 @@
 #include "foundation/entity/EffectLogic.h"
 #include "foundation/entity/TowerBulletData.h"
 #include "platform/core/World.h"
+#include "worldmap/cells/Tiled.h"
 #include "worldmap/cells/TowerBulletLogic.h"
 #include "worldmap/cells/tests/MapEntityFixture.h"
 
@@ -169,6 +170,28 @@ TEST_F(BuildLogicTest, BuildingParksAndSoftHidesByItsKind) {
   const size_t listening = Listeners(CameraDistanceArgs::EventId);
   entity->HideEntity(900);
   EXPECT_EQ(Listeners(CameraDistanceArgs::EventId), listening - 1);
+}
+
+TEST_F(BuildLogicTest, NeutralCityWithARowUsesItsAdminLevelAsTheKey) {
+  Row(5100, 101, 1).adminLevel = 3;
+  Level("101", 2);
+  Level("10103", 1);
+  auto data = std::make_shared<BuildData>(901, pf::Vec3{1, 0, 1}, 5, 0, 0, "city", BuildTid::NeutralCity,
+                                          std::nullopt, kTower);
+  Show<BuildLogic>(kTower, data, EntityGroup::Build);
+  BuildLogic* city = entity->GetEntity<BuildLogic>(901);
+  ASSERT_NE(city, nullptr);
+  EXPECT_EQ(city->tiled.Get(), nullptr) << "no map in this test";
+  EXPECT_FALSE(city->isInIconType()) << "without a cell the kind is the key";
+  Tiled cell;
+  cell.building.id = 5100;
+  city->tiled = pf::Ref<Tiled>(&cell);
+  EXPECT_TRUE(city->isInIconType());
+  Level("10103", 2);
+  EXPECT_FALSE(city->isInIconType());
+  cell.building.id = 5200;  // no row
+  Level("101", 1);
+  EXPECT_TRUE(city->isInIconType());
 }
 
 }  // namespace
