@@ -7,6 +7,7 @@
 
 #include "foundation/config/GameConfigComponent.h"
 #include "foundation/definition/GameDef.h"
+#include "foundation/entity/EffectLogicHooks.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
 #include "foundation/time/Timer.h"
@@ -132,6 +133,11 @@ void CameraController::Init(int eulery) {
     pf::Log::Warning("[CameraController.Init] No main camera");
   }
   m_bIsInit = true;
+  EffectLogicHooks::Set({.UICameraCullingMask = [self = pf::Ref<CameraController>(this)]() -> std::optional<int> {
+    const CameraController* rig = self.Get();
+    const pf::Camera* ui = rig != nullptr ? rig->m_UICamera.Get() : nullptr;
+    return ui != nullptr ? std::optional<int>(ui->cullingMask) : std::nullopt;
+  }});
   const float w = static_cast<float>(pf::Screen::width());
   const float h = static_cast<float>(pf::Screen::height());
   ScreenBLeft = pf::Vec3(0, 0, 0);
