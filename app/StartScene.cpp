@@ -57,6 +57,8 @@
 #include "platform/framework/UIComponent.h"
 #include "platform/network/NetworkComponent.h"
 #include "platform/network/WebRequestComponent.h"
+#include "foundation/gfx/RD_Gfx.h"
+#include "foundation/gfx/TMPSpriteText.h"
 #include "services/report/GameReportComponent.h"
 #include "services/sdk/SDKLuaExport.h"
 #include "ui/adapt/AdaptManager.h"
@@ -97,6 +99,8 @@ void StartScene::RegisterFormTypes() {
     CameraController::RegisterType();
     ColorLookupData::RegisterType();
     LocalizationText::RegisterType();
+    RD_Gfx::RegisterType();
+    TMPSpriteText::RegisterType();
     return true;
   }();
   (void)once;
