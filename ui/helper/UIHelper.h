@@ -9,13 +9,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/helper/ProcessEnableType.h"
 
 namespace pf {
 class LuaState;
 class Node;
+class PointerEventData;
 class RectTransform;
+class RichText;
+struct RaycastResult;
 class Transform;
 struct LoadAssetCallbacks;
 class Image;
@@ -94,6 +98,16 @@ class UIHelper {
   static void GetLayoutControl(pf::Node* root, std::deque<pf::RectTransform*>& result);
   // Rebuilds those rectangles at once, front to back.
   static void ForceRebuildLayout(pf::Node* root);
+  // The named style of the default style sheet; nothing without the label, the sheet or the
+  // style.
+  static void SetTextStyle(pf::RichText* kText, const std::string& kStyleName);
+  // Every canvas hit at the pointer (the first touch, else the mouse), nearest first, from the
+  // current event system; empty without one.
+  static std::vector<pf::RaycastResult> CanvasRaycastAll();
+  // Moves kDrag to the point of kRoot's plane under the event's position, seen through its
+  // press camera, and gives it kRoot's local rotation; nothing changes when the ray misses.
+  static void UpdateDragPosition(pf::RectTransform* kRoot, pf::RectTransform* kDrag,
+                                 const pf::PointerEventData& eventData);
   // Logs the path, then loads the asset through the UI service.
   static void LoadAssetAsync(const std::string& assetPath, const pf::LoadAssetCallbacks& callbacks,
                              std::any userData = {});
