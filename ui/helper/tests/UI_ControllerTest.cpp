@@ -535,7 +535,8 @@ TEST_F(UIControllerTest, HelperSetIconChecksImageTypeAndRow) {
 
 TEST_F(UIControllerTest, HelperSetIconShowsTheSmallIconOfTheItemsRow) {
   AddAtlas("IconAtlas", {"a", "small_5001"});
-  test::LoadConfigTables(*worldPtr, services,
+  test::ConfigTables tables;
+  tables.Load(*worldPtr, services,
                          {{"items", test::ConfigRows({test::ConfigRow(5001, {{"icon", "IconAtlas\\a"},
                                                                          {"small_icon", "IconAtlas\\small_5001"}})})}});
   FillGameEntry();
