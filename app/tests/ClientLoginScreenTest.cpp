@@ -16,8 +16,10 @@
 #include "app/StartScene.h"
 #include "foundation/entry/GameEntry.h"
 #include "link/account/AccountManager.h"
+#include "link/screens/LoadingUIForm.h"
 #include "link/screens/LoginUIForm.h"
 #include "platform/assets/ContentStore.h"
+#include "platform/assets/PrefabLoader.h"
 #include "platform/canvas/Image.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
@@ -32,6 +34,7 @@
 #include "platform/testkit/AccountServicePeer.h"
 #include "platform/testkit/GameServerPeer.h"
 #include "services/sdk/SDKManager.h"
+#include "ui/helper/UIHelper.h"
 #include "ui/helper/UI_Controller.h"
 
 namespace hm {
@@ -39,7 +42,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ClientLoginScreenTest, ServerStateIconIsTheLoginAtlasSprite) {
+// The login screen's server state icon is the art cache's sprite, and the loading form the
+// run passes through answers UIHelper.IsLoading.
+TEST(ClientLoginScreenTest, ServerStateIconIsTheLoginAtlasSpriteAndLoadingIsTheFormShown) {
   pf::MainThread::Clear();
   pf::MainThread::BindToCurrentThread();
   pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
@@ -96,7 +101,20 @@ TEST(ClientLoginScreenTest, ServerStateIconIsTheLoginAtlasSprite) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(icon->GetComponent<pf::Image>()->sprite(), sprite);
 
+    // The loading form, once there, answers IsLoading by being shown.
+    EXPECT_FALSE(UIHelper::IsLoading()) << "no loading form";
+    std::unique_ptr<pf::Node> prefab = pf::PrefabLoader::Load("Assets/GameMain/UI/Prefabs/LoadingUIForm.prefab");
+    ASSERT_NE(prefab, nullptr);
+    auto* loading = pf::Instantiate(*prefab)->GetComponent<LoadingUIForm>();
+    ASSERT_NE(loading, nullptr);
+    world.Step(0.02f);
+    loading->Hide();
+    EXPECT_FALSE(UIHelper::IsLoading());
+    loading->Show();
+    EXPECT_TRUE(UIHelper::IsLoading());
+
     ClientApp::UnwireServices();
+    EXPECT_FALSE(UIHelper::IsLoading()) << "the hook is unset";
     AccountManager::Instance()->Reset();
     AccountManager::Instance()->Dispose();
     if (pf::ProcedureComponent* procedure = GameEntry::Procedure()) procedure->Shutdown();

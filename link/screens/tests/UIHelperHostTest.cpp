@@ -85,6 +85,20 @@ TEST_F(UIHelperHostTest, YearTextTakesTheTimeOfDayOnTheTwentyFourHourClock) {
   EXPECT_EQ(text, "login_server_select_title_22|2023|11|15|13:00:05");
 }
 
+TEST_F(UIHelperHostTest, AbbreviatedNumbersFollowTheLuaLanguage) {
+  ASSERT_NE(w.BootLua(), nullptr);
+  struct Case {
+    const char* language;  // Lua code for the answer of GetCurLanguageType
+    const char* text;
+  };
+  for (const Case c : {Case{"'zh_CN'", "1.2\u4e07"}, Case{"'en_US'", "12.3K"}, Case{"nil", "12.3K"}}) {
+    SCOPED_TRACE(c.language);
+    w.Lua(std::string("LocalizationManager:GetInstance().GetCurLanguageType = function() return ") + c.language +
+          " end");
+    EXPECT_EQ(UIHelper::FormatNumber(12345, NumberFormatType::NFT_ABB), c.text);
+  }
+}
+
 TEST_F(UIHelperHostTest, ScriptsReachTheHelperThroughTheHost) {
   UIHelper::InstallLuaExport();
   ASSERT_NE(w.BootLua(), nullptr);

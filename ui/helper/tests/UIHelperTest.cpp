@@ -30,7 +30,10 @@
 #include "platform/tween/Tweens.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/RenderTexture.h"
+#include "platform/framework/BaseComponent.h"
 #include "platform/framework/Prefs.h"
+#include "platform/framework/UIComponent.h"
+#include "platform/framework/UIFormLogic.h"
 #include "ui/helper/UIHelper.h"
 #include "ui/helper/UIHelperServices.h"
 #include "ui/lua/LuaEngineExport.h"
@@ -114,6 +117,52 @@ class ScopedZone {
   bool had_ = false;
   std::string saved_;
 };
+
+// The dialog under the daily hint on calendar boundaries, with a UI service that opens it.
+class UIHelperDailyDialog : public test::ServicesFixture {};
+
+TEST_F(UIHelperDailyDialog, SkippedOnTheStoredDayAndOpenedOnTheNext) {
+  ScopedZone utc("UTC");
+  pf::Node* services = pf::Node::Create("Services");
+  services->SetActive(false);
+  auto* base = services->AddComponent<pf::BaseComponent>();
+  auto* ui = services->AddComponent<pf::UIComponent>();
+  services->SetActive(true);
+  ui->AddUIGroup(UIHelper::kDialogGroup);
+  base->GetAssetLoader().RegisterTemplate(UIHelper::kDialogAsset, [] {
+    pf::Node* n = pf::Node::Create("Dialog");
+    n->AddComponent<pf::UIFormLogic>();
+    return n;
+  });
+  FillGameEntry();
+  pf::Prefs::DeleteAll();
+  struct Case {
+    const char* stored;
+    int64_t askedNoonUtc;  // milliseconds
+    bool opens;
+  };
+  const Case cases[] = {
+      {"2024-02-29 00:00:00", 1709208000000, false},  // 2024-02-29
+      {"2023-12-31 00:00:00", 1704110400000, true},   // 2024-01-01
+      {"2024-02-28 00:00:00", 1709208000000, true},   // 2024-02-29
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    world.clock().SetWallClockSource([t = c.askedNoonUtc] { return t; });
+    pf::Prefs::SetString("daily.key", c.stored);
+    std::vector<bool> heard;
+    const int id = UIHelper::ShowDialog("k", std::nullopt, [&](bool ok) { heard.push_back(ok); }, std::nullopt, "",
+                                        std::nullopt, ProcessEnableType::ENABLE_BOTH, true, true, "daily.key");
+    if (c.opens) {
+      EXPECT_GT(id, 0);
+      EXPECT_TRUE(heard.empty());
+    } else {
+      EXPECT_EQ(id, 0);
+      EXPECT_EQ(heard, (std::vector<bool>{true}));
+    }
+  }
+  pf::Prefs::DeleteAll();
+}
 
 TEST(UIHelperTexts, DurationText) {
   struct Case {
