@@ -1,6 +1,7 @@
 #pragma once
-// UI helpers shared by the native screens and the Lua side: the confirm dialog opener with
-// its daily hint, server state icons and the maintenance notice popup. Main thread only.
+// UI helpers shared by the native screens and the Lua side (as CS.UIHelper): the confirm
+// dialog with its daily hint, the maintenance notice, node and layout helpers, time and number
+// texts, and sprite names and art setters over the UI art cache. Main thread only.
 #include <any>
 #include <cstdint>
 #include <deque>
