@@ -9,12 +9,21 @@
 #include "foundation/config/GameConfigComponent.h"
 #include "foundation/config/GameLanguageConfig.h"
 #include "foundation/config/ItemConfig.h"
+#include "foundation/json/JsonMapper.h"
 #include "foundation/utility/UT_Helper.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
 #include "foundation/records/Troop.h"
 #include "foundation/text/BadWordsComponent.h"
+#include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Graphic.h"
+#include "platform/canvas/EventSystem.h"
+#include "platform/canvas/PointerEventData.h"
+#include "platform/canvas/RectTransformUtility.h"
+#include "platform/canvas/RichText.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Input.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/LayoutInterfaces.h"
 #include "platform/canvas/LayoutRebuilder.h"
@@ -41,7 +50,9 @@
 #include "ui/helper/DialogData.h"
 #include "ui/helper/UIHelperServices.h"
 #include "ui/helper/UI_Controller.h"
+#include "ui/lua/LuaDelegates.h"
 #include "ui/lua/LuaHost.h"
+#include "ui/lua/LuaRecord.h"
 
 namespace hm {
 namespace {
@@ -96,6 +107,49 @@ std::string ExpandCustom(const struct tm& t, const std::string& format) {
 }
 
 pf::EventComponent* Events() { return GameEntry::Event(); }
+
+// The troop a Lua argument stands for: a troop record handle (null once its troop is gone),
+// or a table of the record's members, held in `copy`; null for anything else.
+const Troop* TroopArgument(lua_State* L, int index, Troop& copy) {
+  if (LuaRecord::IsHandle(L, index)) {
+    const LuaRecordKind* kind = nullptr;
+    void* value = luarecord::HandleValue(L, index, &kind);
+    return kind == luarecord::KindOf<Troop>() ? static_cast<const Troop*>(value) : nullptr;
+  }
+  if (!lua_istable(L, index)) return nullptr;
+  JsonMapper::Json json;
+  std::string error;
+  if (!luarecord::ToJson(L, index, json, error) || !JsonMapper::Read(json, copy, error)) {
+    pf::Log::Error(pf::Cat("[UIHelper.GetTroopLocation] Not a troop: ", error));
+    return nullptr;
+  }
+  return &copy;
+}
+
+// One canvas hit as a Lua table with the members of RaycastResult.
+void PushRaycastResult(lua_State* L, const pf::RaycastResult& hit) {
+  lua_createtable(L, 0, 10);
+  pf::LuaStack<pf::Node*>::Push(L, hit.node.Get());
+  lua_setfield(L, -2, "node");
+  pf::LuaStack<pf::Graphic*>::Push(L, hit.graphic.Get());
+  lua_setfield(L, -2, "graphic");
+  pf::LuaStack<pf::Canvas*>::Push(L, hit.canvas.Get());
+  lua_setfield(L, -2, "canvas");
+  pf::LuaStack<pf::Camera*>::Push(L, hit.camera.Get());
+  lua_setfield(L, -2, "camera");
+  lua_pushnumber(L, hit.distance);
+  lua_setfield(L, -2, "distance");
+  lua_pushinteger(L, hit.sortingOrder);
+  lua_setfield(L, -2, "sortingOrder");
+  lua_pushinteger(L, hit.depth);
+  lua_setfield(L, -2, "depth");
+  lua_pushinteger(L, hit.index);
+  lua_setfield(L, -2, "index");
+  pf::LuaStack<pf::Vec3>::Push(L, hit.worldPosition);
+  lua_setfield(L, -2, "worldPosition");
+  pf::LuaStack<pf::Vec2>::Push(L, hit.screenPosition);
+  lua_setfield(L, -2, "screenPosition");
+}
 
 }  // namespace
 
@@ -243,6 +297,30 @@ void UIHelper::ForceRebuildLayout(pf::Node* root) {
   std::deque<pf::RectTransform*> queue;
   GetLayoutControl(root, queue);
   for (pf::RectTransform* rect : queue) pf::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+}
+
+void UIHelper::SetTextStyle(pf::RichText* kText, const std::string& kStyleName) {
+  if (kText != nullptr) kText->SetTextStyle(kStyleName);
+}
+
+std::vector<pf::RaycastResult> UIHelper::CanvasRaycastAll() {
+  pf::EventSystem* system = pf::EventSystem::current();
+  if (system == nullptr) return {};
+  const pf::Vec2 pointer =
+      pf::Input::touchCount() > 0 ? pf::Input::GetTouch(0).position : pf::Vec2(pf::Input::mousePosition());
+  return system->RaycastAll(pointer);
+}
+
+void UIHelper::UpdateDragPosition(pf::RectTransform* kRoot, pf::RectTransform* kDrag,
+                                  const pf::PointerEventData& eventData) {
+  if (kRoot == nullptr || kDrag == nullptr) return;
+  pf::Vec3 world;
+  if (!pf::RectTransformUtility::ScreenPointToWorldPointInRectangle(*kRoot, eventData.position,
+                                                                    eventData.pressEventCamera(), world)) {
+    return;
+  }
+  kDrag->SetPosition(world);
+  kDrag->SetRotation(kRoot->localRotation());
 }
 
 void UIHelper::LoadAssetAsync(const std::string& assetPath, const pf::LoadAssetCallbacks& callbacks,
@@ -525,6 +603,14 @@ void UIHelper::RegisterLua(pf::LuaState& state) {
   using RawImageFn = std::function<void(pf::RawImage*)>;
   using PlayerFn = std::function<void(pf::VideoPlayer*)>;
   pf::LuaClass<void>(state, "UIHelper")
+      .Function("ShowDialog",
+                [](const std::string& contentKey, std::optional<std::string> content, std::function<void(bool)> callback,
+                   std::optional<std::string> titleKey, const std::string& confirmKey,
+                   std::optional<std::string> cancelKey, ProcessEnableType enableType, bool hideClose, bool daily,
+                   const std::string& dailyHintKey) {
+                  return UIHelper::ShowDialog(contentKey, content, std::move(callback), titleKey, confirmKey, cancelKey,
+                                              enableType, hideClose, daily, dailyHintKey);
+                })
       .Function("GetServerStateIcon", &UIHelper::GetServerStateIcon)
       .Function("OpenNotifyUI", &UIHelper::OpenNotifyUI)
       .Function("IsLoading", &UIHelper::IsLoading)
@@ -538,12 +624,54 @@ void UIHelper::RegisterLua(pf::LuaState& state) {
       .Function("ChangeLayer", &UIHelper::ChangeLayer)
       .Function("CanvasGroupFade", &UIHelper::CanvasGroupFade)
       .Function("ForceRebuildLayout", &UIHelper::ForceRebuildLayout)
+      // The rectangles are appended to the Lua sequence given as result.
+      .Function("GetLayoutControl",
+                [](lua_State* L, pf::Node* root, const pf::LuaTable&) {
+                  std::deque<pf::RectTransform*> queue;
+                  UIHelper::GetLayoutControl(root, queue);
+                  lua_Integer next = static_cast<lua_Integer>(lua_rawlen(L, 2)) + 1;
+                  for (pf::RectTransform* rect : queue) {
+                    pf::LuaStack<pf::RectTransform*>::Push(L, rect);
+                    lua_rawseti(L, 2, next++);
+                  }
+                })
+      .Function("SetTextStyle", &UIHelper::SetTextStyle)
+      .Function("CreateRenderTexture", &UIHelper::CreateRenderTexture)
+      .Function("CanvasRaycastAll",
+                [](lua_State* L) {
+                  const std::vector<pf::RaycastResult> hits = UIHelper::CanvasRaycastAll();
+                  lua_createtable(L, static_cast<int>(hits.size()), 0);
+                  lua_Integer k = 1;
+                  for (const pf::RaycastResult& hit : hits) {
+                    PushRaycastResult(L, hit);
+                    lua_rawseti(L, -2, k++);
+                  }
+                  pf::LuaValue list = pf::LuaValue::FromStack(L, -1);
+                  lua_pop(L, 1);
+                  return list;
+                })
+      .Function("UpdateDragPosition", &UIHelper::UpdateDragPosition)
+      .Function("LoadAssetAsync",
+                [](const std::string& assetPath, LuaDelegate::LoadAssetSuccessCallback success,
+                   LuaDelegate::LoadAssetFailureCallback failure, std::optional<pf::LuaValue> userData) {
+                  pf::LoadAssetCallbacks callbacks;
+                  callbacks.LoadAssetSuccessCallback = std::move(success);
+                  callbacks.LoadAssetFailureCallback = std::move(failure);
+                  std::any data;
+                  if (userData && !userData->IsNil()) data = *userData;
+                  UIHelper::LoadAssetAsync(assetPath, callbacks, std::move(data));
+                })
       .Function("GetSafeArexMin", &UIHelper::GetSafeArexMin)
       .Function("Seconds_To_HMS", &UIHelper::Seconds_To_HMS)
       .Function("ParseTimeToString", &UIHelper::ParseTimeToString)
       .Function("ParseTimeToYear", &UIHelper::ParseTimeToYear)
       .Function("FormatNumber", [](int64_t value, int type) { return UIHelper::FormatNumber(value, type); })
       .Function("ThousandsSeparator", &UIHelper::ThousandsSeparator)
+      .Function("GetTroopLocation",
+                [](lua_State* L, std::optional<pf::LuaValue>) {
+                  Troop copy;
+                  return UIHelper::GetTroopLocation(TroopArgument(L, 1, copy));
+                })
       .Function("BadWordsMach", &UIHelper::BadWordsMach)
       .Function("GetBuidIcon", &UIHelper::GetBuidIcon)
       .Function("GetBgQuality", &UIHelper::GetBgQuality)
@@ -557,7 +685,8 @@ void UIHelper::RegisterLua(pf::LuaState& state) {
                                          RawImageFn cb) { UIHelper::SetRawImageTexture(image, path, std::move(cb)); })
       .Function("SetVideoPlayerClip", [](pf::VideoPlayer* vp, const std::string& path, PlayerFn cb) {
         UIHelper::SetVideoPlayerClip(vp, path, std::move(cb));
-      });
+      })
+      .Function("DoLua", [](const std::string& code) { UIHelper::DoLua(code); });
 }
 
 void UIHelper::InstallLuaExport() { LuaHost::AddExporter(&UIHelper::RegisterLua); }

@@ -1,6 +1,7 @@
 #pragma once
-// UI helpers shared by the native screens and the Lua side: the confirm dialog opener with
-// its daily hint, server state icons and the maintenance notice popup. Main thread only.
+// UI helpers shared by the native screens and the Lua side (as CS.UIHelper): the confirm
+// dialog with its daily hint, the maintenance notice, node and layout helpers, time and number
+// texts, and sprite names and art setters over the UI art cache. Main thread only.
 #include <any>
 #include <cstdint>
 #include <deque>
@@ -9,13 +10,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/helper/ProcessEnableType.h"
 
 namespace pf {
 class LuaState;
 class Node;
+class PointerEventData;
 class RectTransform;
+class RichText;
+struct RaycastResult;
 class Transform;
 struct LoadAssetCallbacks;
 class Image;
@@ -94,6 +99,16 @@ class UIHelper {
   static void GetLayoutControl(pf::Node* root, std::deque<pf::RectTransform*>& result);
   // Rebuilds those rectangles at once, front to back.
   static void ForceRebuildLayout(pf::Node* root);
+  // The named style of the default style sheet; nothing without the label, the sheet or the
+  // style.
+  static void SetTextStyle(pf::RichText* kText, const std::string& kStyleName);
+  // Every canvas hit at the pointer (the first touch, else the mouse), nearest first, from the
+  // current event system; empty without one.
+  static std::vector<pf::RaycastResult> CanvasRaycastAll();
+  // Moves kDrag to the point of kRoot's plane under the event's position, seen through its
+  // press camera, and gives it kRoot's local rotation; nothing changes when the ray misses.
+  static void UpdateDragPosition(pf::RectTransform* kRoot, pf::RectTransform* kDrag,
+                                 const pf::PointerEventData& eventData);
   // Logs the path, then loads the asset through the UI service.
   static void LoadAssetAsync(const std::string& assetPath, const pf::LoadAssetCallbacks& callbacks,
                              std::any userData = {});

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/resource/QueuedResourceComponent.h"
 #include "foundation/utility/UT_Helper.h"
 #include "foundation/text/BadWordsComponent.h"
 #include "link/tests/GameWorld.h"
 #include "platform/framework/ServiceRegistry.h"
 #include "ui/helper/UIHelperServices.h"
+#include "ui/helper/tests/ConfigTables.h"
 
 namespace hm::test {
 namespace {
@@ -190,6 +192,41 @@ TEST_F(LoginTest, SdkLoginAuthenticatesAtOpenAndCancelOnlyLogs) {
   w.Frames(5);
   EXPECT_EQ(account.CallsTo(pf::AccountServicePeer::kHalcyraPath).size(), 1u);
   EXPECT_TRUE(w.Dialogs().empty());
+}
+
+TEST_F(LoginTest, SdkClaimCarriesTheLanguageRowAndTheContentVersion) {
+  ASSERT_NE(w.BootLua(), nullptr);
+  w.Lua("LocalizationManager:GetInstance():SetLanguage('zh_CN')");
+  ConfigTables tables;
+  tables.Load(w, w.services,
+                   {{"role_languages",
+                     ConfigRows({ConfigRow(1, {{"conf_id", 12}, {"code", "en_US"}}),
+                                 ConfigRow(2, {{"conf_id", 11}, {"code", "zh_CN"}})})}});
+  // The resource queue takes over the asset loader; the screens keep theirs.
+  w.Add<QueuedResourceComponent>()->m_ResourceVersion = "1.4.2";
+  auto loader = std::make_shared<pf::AssetLoader>();
+  for (const char* key : {LoginUIForm::kAsset, UIHelper::kDialogAsset}) {
+    const std::string asset = key;
+    loader->RegisterTemplate(asset, [asset]() -> pf::Node* {
+      auto t = pf::PrefabLoader::Load(asset);
+      return t ? pf::Instantiate(*t) : nullptr;
+    });
+  }
+  w.base->SetAssetLoader(loader);
+  w.QuietConsole();  // this world lacks most framework services
+  GameEntry::InitBuiltinComponents();
+  GameEntry::InitCustomComponents();
+  UIHelper::InstallGameLanguageHooks();
+  SDKManager::Instance().Init(pf::SDKEnvironmentType::Development);
+
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_TRUE(WaitEnter());
+  UT_Helper::Set({});
+  const auto calls = account.CallsTo(pf::AccountServicePeer::kHalcyraPath);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(calls[0].problem.empty()) << calls[0].problem;
+  EXPECT_EQ(calls[0].body["claim"]["game_language"], 11);
+  EXPECT_EQ(calls[0].body["claim"]["res_version"], "1.4.2");
 }
 
 TEST_F(LoginTest, TypedAccountIsCheckedBeforeAnyRequest) {

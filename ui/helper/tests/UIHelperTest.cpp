@@ -14,6 +14,12 @@
 #include "platform/lua/LuaCoreExport.h"
 #include "platform/lua/LuaState.h"
 #include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/PointerEventData.h"
+#include "platform/canvas/RichText.h"
+#include "platform/canvas/RichTextStyleSheet.h"
+#include "platform/canvas/tests/CanvasFixture.h"
+#include "platform/engine/Camera.h"
+#include "platform/testkit/LogCapture.h"
 #include "platform/canvas/HorizontalLayoutGroup.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/VerticalLayoutGroup.h"
@@ -24,9 +30,14 @@
 #include "platform/tween/Tweens.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/RenderTexture.h"
+#include "platform/framework/BaseComponent.h"
 #include "platform/framework/Prefs.h"
+#include "platform/framework/UIComponent.h"
+#include "platform/framework/UIFormLogic.h"
 #include "ui/helper/UIHelper.h"
 #include "ui/helper/UIHelperServices.h"
+#include "ui/lua/LuaEngineExport.h"
+#include "ui/lua/LuaRecord.h"
 
 namespace hm {
 namespace {
@@ -106,6 +117,52 @@ class ScopedZone {
   bool had_ = false;
   std::string saved_;
 };
+
+// The dialog under the daily hint on calendar boundaries, with a UI service that opens it.
+class UIHelperDailyDialog : public test::ServicesFixture {};
+
+TEST_F(UIHelperDailyDialog, SkippedOnTheStoredDayAndOpenedOnTheNext) {
+  ScopedZone utc("UTC");
+  pf::Node* services = pf::Node::Create("Services");
+  services->SetActive(false);
+  auto* base = services->AddComponent<pf::BaseComponent>();
+  auto* ui = services->AddComponent<pf::UIComponent>();
+  services->SetActive(true);
+  ui->AddUIGroup(UIHelper::kDialogGroup);
+  base->GetAssetLoader().RegisterTemplate(UIHelper::kDialogAsset, [] {
+    pf::Node* n = pf::Node::Create("Dialog");
+    n->AddComponent<pf::UIFormLogic>();
+    return n;
+  });
+  FillGameEntry();
+  pf::Prefs::DeleteAll();
+  struct Case {
+    const char* stored;
+    int64_t askedNoonUtc;  // milliseconds
+    bool opens;
+  };
+  const Case cases[] = {
+      {"2024-02-29 00:00:00", 1709208000000, false},  // 2024-02-29
+      {"2023-12-31 00:00:00", 1704110400000, true},   // 2024-01-01
+      {"2024-02-28 00:00:00", 1709208000000, true},   // 2024-02-29
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    world.clock().SetWallClockSource([t = c.askedNoonUtc] { return t; });
+    pf::Prefs::SetString("daily.key", c.stored);
+    std::vector<bool> heard;
+    const int id = UIHelper::ShowDialog("k", std::nullopt, [&](bool ok) { heard.push_back(ok); }, std::nullopt, "",
+                                        std::nullopt, ProcessEnableType::ENABLE_BOTH, true, true, "daily.key");
+    if (c.opens) {
+      EXPECT_GT(id, 0);
+      EXPECT_TRUE(heard.empty());
+    } else {
+      EXPECT_EQ(id, 0);
+      EXPECT_EQ(heard, (std::vector<bool>{true}));
+    }
+  }
+  pf::Prefs::DeleteAll();
+}
 
 TEST(UIHelperTexts, DurationText) {
   struct Case {
@@ -400,6 +457,184 @@ TEST(UIHelperLua, ScriptsCallTheHelperUnderItsOwnNames) {
   EXPECT_EQ(r.values[3].ToString(), "mainface_113");
   EXPECT_EQ(r.values[4].ToString(), "Login\\pic_server_00");
   EXPECT_FALSE(r.values[5].ToBoolean());
+}
+
+TEST(UIHelperNodes, TextStyleFromTheDefaultSheet) {
+  pf::TestWorld world;
+  pf::RichText* label = pf::Node::Create("label")->AddComponent<pf::RichText>();
+  label->SetText("x");
+  UIHelper::SetTextStyle(label, "Title");  // no sheet yet
+  EXPECT_EQ(label->textStyle().name, pf::RichTextStyleSheet::kNormal);
+  auto sheet = std::make_shared<pf::RichTextStyleSheet>("styles");
+  sheet->AddStyle({"Title", "<b>", "</b>"});
+  pf::RichTextStyleSheet::SetDefaultStyleSheet(sheet);
+  UIHelper::SetTextStyle(label, "Title");
+  EXPECT_EQ(label->styledText(), "<b>x</b>");
+  UIHelper::SetTextStyle(label, "Missing");
+  EXPECT_EQ(label->styledText(), "<b>x</b>");
+  UIHelper::SetTextStyle(nullptr, "Title");
+  pf::RichTextStyleSheet::SetDefaultStyleSheet(nullptr);
+}
+
+template <typename T>
+void SetGlobal(pf::LuaState& lua, const char* name, T* object) {
+  pf::LuaStack<T*>::Push(lua.L(), object);
+  lua_setglobal(lua.L(), name);
+}
+
+// The 1920 x 1080 overlay canvas of the canvas tests.
+class UIHelperCanvas : public pf::CanvasFixture {
+ protected:
+  std::vector<std::string> Names(const std::vector<pf::RaycastResult>& hits) {
+    std::vector<std::string> out;
+    for (const pf::RaycastResult& hit : hits) out.push_back(hit.node->name());
+    return out;
+  }
+};
+
+TEST_F(UIHelperCanvas, RaycastAllAtThePointerTheFirstTouchBeforeTheMouse) {
+  ImageBox("back", canvasNode, {100, 100, 200, 200});
+  ImageBox("front", canvasNode, {150, 150, 200, 200});
+  pf::Input::MoveMouse({120, 120});
+  world.Frames(1);
+  EXPECT_EQ(Names(UIHelper::CanvasRaycastAll()), (std::vector<std::string>{"back"}));
+  pf::Input::BeginTouch(3, {185, 185});
+  world.Frames(1);
+  EXPECT_EQ(Names(UIHelper::CanvasRaycastAll()), (std::vector<std::string>{"front", "back"}));
+  pf::Input::EndTouch(3);
+  world.Frames(2);
+  pf::Input::MoveMouse({1000, 1000});
+  world.Frames(1);
+  EXPECT_TRUE(UIHelper::CanvasRaycastAll().empty());
+  pf::Input::MoveMouse({120, 120});
+  world.Frames(1);
+  pf::DestroyImmediate(events->node());
+  EXPECT_TRUE(UIHelper::CanvasRaycastAll().empty()) << "no event system";
+}
+
+TEST_F(UIHelperCanvas, DragFollowsThePointerOnTheRootPlane) {
+  pf::RectTransform* root = Box("root", canvasNode, {0, 0, 1920, 1080});
+  root->SetPosition(pf::Vec3{0, 0, 50});
+  root->SetLocalRotation(pf::Quat::Euler(pf::Vec3{0, 0, 30}));
+  pf::RectTransform* drag = Box("drag", canvasNode, {0, 0, 10, 10});
+  pf::PointerEventData event;
+  event.position = {300, 200};
+  UIHelper::UpdateDragPosition(root, drag, event);
+  EXPECT_EQ(drag->position(), (pf::Vec3{300, 200, 50}));
+  EXPECT_EQ(drag->rotation(), root->localRotation());
+
+  // Through the press camera: the screen centre lies on its axis.
+  pf::Screen::SetResolution(1920, 1080);
+  pf::Camera* camera = pf::Node::Create("UICamera")->AddComponent<pf::Camera>();
+  event.pointerPressRaycast.camera = pf::Ref<pf::Camera>(camera);
+  event.position = {960, 540};
+  UIHelper::UpdateDragPosition(root, drag, event);
+  EXPECT_NEAR(drag->position().x, 0.f, 1e-3f);
+  EXPECT_NEAR(drag->position().y, 0.f, 1e-3f);
+  EXPECT_NEAR(drag->position().z, 50.f, 1e-3f);
+
+  // A plane behind the camera: nothing moves.
+  const pf::Vec3 before = drag->position();
+  const pf::Quat turned = drag->rotation();
+  root->SetPosition(pf::Vec3{0, 0, -50});
+  root->SetLocalRotation(pf::Quat::Euler(pf::Vec3{0, 0, 60}));
+  UIHelper::UpdateDragPosition(root, drag, event);
+  EXPECT_EQ(drag->position(), before);
+  EXPECT_EQ(drag->rotation(), turned);
+  UIHelper::UpdateDragPosition(nullptr, drag, event);
+  UIHelper::UpdateDragPosition(root, nullptr, event);
+}
+
+TEST_F(UIHelperCanvas, LuaReachesTheCanvasHelpers) {
+  ImageBox("back", canvasNode, {100, 100, 200, 200});
+  pf::RectTransform* root = Box("root", canvasNode, {0, 0, 1920, 1080});
+  pf::RectTransform* drag = Box("drag", canvasNode, {0, 0, 10, 10});
+  pf::Input::MoveMouse({120, 120});
+  world.Frames(1);
+  pf::LuaState lua;
+  pf::LuaCoreExport::Register(lua);
+  UIHelper::RegisterLua(lua);
+  SetGlobal(lua, "root", root);
+  SetGlobal(lua, "drag", drag);
+  pf::LuaResult r = lua.DoString(R"(
+      local hits = CS.UIHelper.CanvasRaycastAll()
+      CS.UIHelper.UpdateDragPosition(root, drag, {position = {x = 30, y = 40}})
+      return #hits, hits[1].node.name, hits[1].screenPosition.x)",
+                                 "t");
+  ASSERT_FALSE(r.failed()) << r.error;
+  EXPECT_EQ(r.values.at(0).ToInteger(), 1);
+  EXPECT_EQ(r.values.at(1).ToString(), "back");
+  EXPECT_EQ(drag->position(), (pf::Vec3{30, 40, 0}));
+}
+
+TEST(UIHelperLua, AdaptersTakeTheOperationsArguments) {
+  pf::TestWorld world;
+  pf::Prefs::DeleteAll();
+  pf::LogCapture log;
+  pf::LuaState lua;
+  pf::LuaCoreExport::Register(lua);
+  LuaEngineExport::Register(lua);
+  UIHelper::RegisterLua(lua);
+
+  // A dialog silenced by its daily hint answers true at once and opens nothing.
+  pf::Prefs::SetString("QuickReturnDaily", UIHelper::DailyHintToday());
+  pf::LuaResult dialog = lua.DoString(R"(
+      local heard
+      local id = CS.UIHelper.ShowDialog("k", nil, function(ok) heard = ok end, nil, "common_confirm", nil, 1,
+                                        true, true, "QuickReturnDaily")
+      return id, heard)",
+                                      "t");
+  ASSERT_FALSE(dialog.failed()) << dialog.error;
+  EXPECT_EQ(dialog.values.at(0).ToInteger(), 0);
+  EXPECT_TRUE(dialog.values.at(1).ToBoolean());
+  pf::Prefs::DeleteAll();
+
+  // Layout controllers are appended to the sequence given.
+  pf::Node* rootNode = pf::Node::Create("root");
+  rootNode->AddComponent<pf::RectTransform>();
+  pf::Node* inner = pf::Node::Create("inner", rootNode);
+  inner->AddComponent<pf::RectTransform>();
+  inner->AddComponent<pf::VerticalLayoutGroup>();
+  SetGlobal(lua, "root", rootNode);
+  pf::LuaResult layout = lua.DoString(R"(
+      local queue = {"first"}
+      CS.UIHelper.GetLayoutControl(root, queue)
+      return #queue, queue[1], queue[2].gameObject.name)",
+                                      "t");
+  ASSERT_FALSE(layout.failed()) << layout.error;
+  EXPECT_EQ(layout.values.at(0).ToInteger(), 2);
+  EXPECT_EQ(layout.values.at(1).ToString(), "first");
+  EXPECT_EQ(layout.values.at(2).ToString(), "inner");
+
+  // Render textures, and the asset load without a UI service: the log line, then the failure.
+  pf::LuaResult texture = lua.DoString(R"(
+      local failed
+      CS.UIHelper.LoadAssetAsync("Assets/x.prefab", nil, function(name, status) failed = name .. ":" .. status end, 5)
+      return CS.UIHelper.CreateRenderTexture(0, 10, 24) == nil, CS.UIHelper.CreateRenderTexture(8, 16, 24).width, failed)",
+                                       "t");
+  ASSERT_FALSE(texture.failed()) << texture.error;
+  EXPECT_TRUE(texture.values.at(0).ToBoolean());
+  EXPECT_EQ(texture.values.at(1).ToInteger(), 8);
+  EXPECT_EQ(texture.values.at(2).ToString(), "Assets/x.prefab:2");
+  EXPECT_EQ(log.Count("LoadAssetAsync: Assets/x.prefab"), 1u);
+
+  // Troops as record handles or tables.
+  Troop idle;
+  idle.cur_pos = std::vector<int32_t>{3, 4};
+  idle.city_pos = std::vector<int32_t>{3, 4};
+  LuaRecord::PushCopy(lua.L(), idle);
+  lua_setglobal(lua.L(), "handle");
+  pf::LuaResult troops = lua.DoString(R"(
+      return CS.UIHelper.GetTroopLocation(nil), CS.UIHelper.GetTroopLocation(handle),
+             CS.UIHelper.GetTroopLocation({status = 0, cur_pos = {1, 2}, city_pos = {3, 4}}),
+             CS.UIHelper.GetTroopLocation({status = 1}), CS.UIHelper.GetTroopLocation({status = "x"}))",
+                                      "t");
+  ASSERT_FALSE(troops.failed()) << troops.error;
+  EXPECT_EQ(troops.values.at(0).ToString(), "sendtroop47");
+  EXPECT_EQ(troops.values.at(1).ToString(), "sendtroop45");
+  EXPECT_EQ(troops.values.at(2).ToString(), "sendtroop46");
+  EXPECT_EQ(troops.values.at(3).ToString(), "sendtroop47");
+  EXPECT_EQ(troops.values.at(4).ToString(), "sendtroop47");
 }
 
 }  // namespace

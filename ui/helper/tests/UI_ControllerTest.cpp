@@ -27,6 +27,7 @@
 #include "platform/engine/VideoPlayer.h"
 #include "ui/helper/UIHelper.h"
 #include "ui/helper/UI_Controller.h"
+#include "ui/helper/tests/ConfigTables.h"
 
 namespace hm {
 namespace {
@@ -530,6 +531,31 @@ TEST_F(UIControllerTest, HelperSetIconChecksImageTypeAndRow) {
   UIHelper::SetIcon(image, 4, 7);  // no configuration tables: no row
   EXPECT_TRUE(log.Has(pf::LogLevel::Error, "Can't find item cfg:7"));
   EXPECT_FALSE(image->hasSprite());
+}
+
+TEST_F(UIControllerTest, HelperSetIconShowsTheSmallIconOfTheItemsRow) {
+  AddAtlas("IconAtlas", {"a", "small_5001"});
+  test::ConfigTables tables;
+  tables.Load(*worldPtr, services,
+                         {{"items", test::ConfigRows({test::ConfigRow(5001, {{"icon", "IconAtlas\\a"},
+                                                                         {"small_icon", "IconAtlas\\small_5001"}})})}});
+  FillGameEntry();
+  controller->Init();
+  Frames();
+  const std::shared_ptr<pf::Sprite> small = controller->GetSprite("IconAtlas", "small_5001");
+  ASSERT_NE(small, nullptr);
+  for (int type : {1, 4, 11}) {
+    SCOPED_TRACE(type);
+    pf::Image* image = pf::Node::Create("Icon")->AddComponent<pf::Image>();
+    UIHelper::SetIcon(image, type, 5001);
+    EXPECT_EQ(image->sprite(), small);
+  }
+  pf::Image* other = pf::Node::Create("Other")->AddComponent<pf::Image>();
+  UIHelper::SetIcon(other, 2, 5001);
+  EXPECT_FALSE(other->hasSprite());
+  UIHelper::SetIcon(other, 4, 5002);
+  EXPECT_TRUE(log.Has(pf::LogLevel::Error, "Can't find item cfg:5002"));
+  EXPECT_FALSE(other->hasSprite());
 }
 
 TEST_F(UIControllerTest, HelperArtCallbacksRunOnlyWhileTheTargetExists) {
