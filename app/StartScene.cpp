@@ -61,6 +61,7 @@
 #include "services/sdk/SDKLuaExport.h"
 #include "ui/adapt/AdaptManager.h"
 #include "ui/adapt/AdaptTypes.h"
+#include "worldmap/troops/TroopPetRotation.h"
 #include "ui/link/GUILink.h"
 #include "ui/link/OnAnimationEnd.h"
 #include "ui/link/OnAnimationStart.h"
@@ -93,6 +94,7 @@ void StartScene::RegisterFormTypes() {
     UpdateTips::RegisterType();
     AdaptTypes::Register();
     CameraController::RegisterType();
+    TroopPetRotation::RegisterType();
     LocalizationText::RegisterType();
     return true;
   }();
