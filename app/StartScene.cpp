@@ -60,6 +60,7 @@
 #include "services/report/GameReportComponent.h"
 #include "services/sdk/SDKLuaExport.h"
 #include "ui/adapt/AdaptManager.h"
+#include "platform/engine/EngineTypes.h"
 #include "ui/adapt/AdaptTypes.h"
 #include "worldmap/troops/TroopPetRotation.h"
 #include "ui/link/GUILink.h"
@@ -81,6 +82,7 @@ void StartScene::RegisterFormTypes() {
   static const bool once = [] {
     pf::CanvasTypes::Register();
     pf::Camera::RegisterType();
+    pf::EngineTypes::Register();
     GUILink::RegisterType();
     UIEventForward::RegisterType();
     OnAnimationStart::RegisterType();
