@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/engine/BoxCollider.h"
+#include "platform/engine/LayerSettings.h"
 #include "worldmap/troops/TroopLogic.h"
 #include "worldmap/troops/TroopPetRotation.h"
 
@@ -24,13 +25,16 @@ TEST(TroopContentTest, TroopTemplateIsPickableAndKeepsTheDefaultPetPlacement) {
     if (l >= pf::LogLevel::Warning) warnings.push_back(m);
   });
   StartScene::RegisterFormTypes();
-  pf::ContentStore store;
-  store.AddRoot("content");
-  std::unique_ptr<pf::Node> troop = pf::PrefabLoader::Load(AssetUtility::GetHeroEntityAsset("TroopBase"), store);
+  pf::ContentStore::Shared().SetRoots({"content"});
+  ASSERT_TRUE(pf::LayerSettings::Load(StartScene::kLayerSettingsAsset));
+  std::unique_ptr<pf::Node> troop = pf::PrefabLoader::Load(AssetUtility::GetHeroEntityAsset("TroopBase"));
   pf::Log::RemoveListener(&warnings);
+  const int player = pf::Layers::NameToLayer("Player");
+  pf::Layers::Reset();
   ASSERT_NE(troop, nullptr);
   EXPECT_TRUE(warnings.empty()) << warnings.front();
-  EXPECT_EQ(troop->layer(), pf::Layers::NameToLayer("Player"));
+  EXPECT_GE(player, 0);
+  EXPECT_EQ(troop->layer(), player);
   ASSERT_NE(troop->GetComponent<pf::BoxCollider>(), nullptr);
   const TroopPetRotation* rows = troop->GetComponent<TroopPetRotation>();
   ASSERT_NE(rows, nullptr);

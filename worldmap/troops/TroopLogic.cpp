@@ -168,7 +168,7 @@ void TroopLogic::OnHide(bool isShutdown, const std::any& userData) {
   _heroEntity = 0;
   _heroData.reset();
   HideHeld(entity, m_elementEntity);
-  if (pf::FsmComponent* fsm = GameEntry::Fsm(); fsm != nullptr && troopFsm != nullptr) fsm->DestroyFsm(troopFsm);
+  if (TroopFsm* machine = Machine()) GameEntry::Fsm()->DestroyFsm(machine);
   troopFsm = nullptr;
   m_elementEntity = 0;
   m_element.clear();
@@ -177,6 +177,12 @@ void TroopLogic::OnHide(bool isShutdown, const std::any& userData) {
   if (pf::EventComponent* event = GameEntry::Event()) event->Fire(this, TroopLogicHide::Create(Guid));
   m_SelectSubscription.Reset();
   m_DistanceSubscription.Reset();
+}
+
+TroopFsm* TroopLogic::Machine() const {
+  if (troopFsm == nullptr) return nullptr;
+  pf::FsmComponent* fsm = GameEntry::Fsm();
+  return fsm != nullptr && fsm->GetFsm<TroopLogic>(std::to_string(Id())) == troopFsm ? troopFsm : nullptr;
 }
 
 void TroopLogic::RefreshCanMove() {
@@ -189,7 +195,8 @@ void TroopLogic::RefreshCanMove() {
 }
 
 void TroopLogic::ChangeState(TroopStatus status) {
-  if (troopFsm == nullptr || !troopFsm->IsRunning()) {
+  TroopFsm* machine = Machine();
+  if (machine == nullptr || !machine->IsRunning()) {
     pf::Log::Debug(pf::Cat("[TroopLogic.ChangeState] Troop ", Guid, " has no state machine; status ",
                            static_cast<int>(status), " is not applied."));
     return;
@@ -200,26 +207,26 @@ void TroopLogic::ChangeState(TroopStatus status) {
     case TroopStatus::Walk:
     case TroopStatus::Back:
     case TroopStatus::Retreat:
-      if (hasRoute) troopFsm->ChangeState<TroopWalkState>();
+      if (hasRoute) machine->ChangeState<TroopWalkState>();
       return;
     case TroopStatus::Escape:
-      if (canMove) troopFsm->ChangeState<TroopEscapeState>();
+      if (canMove) machine->ChangeState<TroopEscapeState>();
       return;
     case TroopStatus::Siege:
-      troopFsm->ChangeState<TroopSiegeState>();
+      machine->ChangeState<TroopSiegeState>();
       return;
     case TroopStatus::BattleTie:
     case TroopStatus::DefenceTie:
-      troopFsm->ChangeState<TroopBattkeTieState>();
+      machine->ChangeState<TroopBattkeTieState>();
       return;
     case TroopStatus::Occupy:
-      troopFsm->ChangeState<TroopCaptureState>();
+      machine->ChangeState<TroopCaptureState>();
       return;
     case TroopStatus::Defend:
-      troopFsm->ChangeState<TroopAlertState>();
+      machine->ChangeState<TroopAlertState>();
       return;
     case TroopStatus::Battle:
-      troopFsm->ChangeState<TroopBattleState>();
+      machine->ChangeState<TroopBattleState>();
       return;
     default:
       return;
@@ -419,12 +426,12 @@ void TroopLogic::RemoveEffect() {
 
 void TroopLogic::OnSelectMapTroop(pf::BaseEventArgs& e) {
   const int64_t g = static_cast<SelectMapTroop&>(e).Gid();
-  if (troopFsm != nullptr) {
-    TroopFsm::State* current = troopFsm->CurrentState();
+  if (TroopFsm* machine = Machine()) {
+    TroopFsm::State* current = machine->CurrentState();
     if (auto* walk = dynamic_cast<TroopWalkState*>(current)) {
-      walk->OnMapSelectTroop(*troopFsm, g == Guid);
+      walk->OnMapSelectTroop(*machine, g == Guid);
     } else if (auto* escape = dynamic_cast<TroopEscapeState*>(current)) {
-      escape->OnMapSelectTroop(*troopFsm, g == Guid);
+      escape->OnMapSelectTroop(*machine, g == Guid);
     }
   }
   pf::EntityComponent* entity = GameEntry::Entity();

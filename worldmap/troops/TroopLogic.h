@@ -93,6 +93,8 @@ class TroopLogic : public Entity {
   void LateUpdate() override;
 
  private:
+  // troopFsm while the state-machine service still holds it.
+  TroopFsm* Machine() const;
   void RefreshCanMove();
   bool InClientView() const;
   void refreshTroopHeroLogic();

@@ -383,5 +383,25 @@ TEST(TroopLogicTest, PetTakesThePlacementRowOfTheHeading) {
   EXPECT_LT(pf::Vec3::Distance(pet->transform()->position(), t->transform()->position()), 2 * pet->distance + 0.01f);
 }
 
+TEST(TroopLogicTest, FindChildSearchesDirectChildrenBeforeGoingDeeper) {
+  pf::TestWorld world;
+  pf::Node* root = pf::Node::Create("root");
+  pf::Node* a = pf::Node::Create("a", root);
+  pf::Node* deepHit = pf::Node::Create("hit", pf::Node::Create("a1", a));
+  pf::Node* b = pf::Node::Create("b", root);
+  pf::Node* bHit = pf::Node::Create("hit", b);
+  pf::Node* c = pf::Node::Create("c", root);
+  EXPECT_EQ(TroopLogic::FindChildInTransform(root, "hit"), deepHit) << "the first child's subtree comes first";
+  EXPECT_EQ(TroopLogic::FindChildInTransform(b, "hit"), bHit);
+  pf::Node* direct = pf::Node::Create("hit", c);
+  (void)direct;
+  EXPECT_EQ(TroopLogic::FindChildInTransform(root, "a1")->parent(), a);
+  EXPECT_EQ(TroopLogic::FindChildInTransform(root, "none"), nullptr);
+  EXPECT_EQ(TroopLogic::FindChildInTransform(nullptr, "hit"), nullptr);
+  EXPECT_EQ(TroopLogic::FindChildInTransform(root, "root"), nullptr) << "the parent itself is not a child";
+  pf::Node* rootHit = pf::Node::Create("hit", root);
+  EXPECT_EQ(TroopLogic::FindChildInTransform(root, "hit"), rootHit) << "a direct child wins";
+}
+
 }  // namespace
 }  // namespace hm::test

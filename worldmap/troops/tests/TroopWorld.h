@@ -114,13 +114,20 @@ class TroopWorld : public CameraWorld {
   ~TroopWorld() {
     HeroConfigSource::Set({});
     GameScene::Instance()->ground = nullptr;
+    if (m_bNamedPlayer) pf::Layers::SetName(8, "");
+  }
+
+  // The game's "Player" layer (named for this world when the game's layer names are not loaded).
+  int PlayerLayer() {
+    if (pf::Layers::NameToLayer("Player") < 0) m_bNamedPlayer = pf::Layers::SetName(8, "Player");
+    return pf::Layers::NameToLayer("Player");
   }
 
   void RegisterTemplates() {
     pf::AssetLoader& loader = services->GetComponent<pf::BaseComponent>()->GetAssetLoader();
     loader.RegisterTemplate(AssetUtility::GetHeroEntityAsset("TroopBase"), [this] {
       pf::Node* n = pf::Node::Create("TroopBase");
-      n->SetLayer(pf::Layers::NameToLayer("Player"));
+      n->SetLayer(PlayerLayer());
       n->AddComponent<pf::BoxCollider>();
       n->AddComponent<TroopPetRotation>()->RotationData = petRows;
       pf::Node::Create("FX_WorldMapHit", n);
@@ -220,6 +227,7 @@ class TroopWorld : public CameraWorld {
 
  private:
   std::string m_kParameters;
+  bool m_bNamedPlayer = false;
   pf::EventSubscription m_kHide;
   pf::EventSubscription m_kStatus;
   pf::EventSubscription m_kHud;
