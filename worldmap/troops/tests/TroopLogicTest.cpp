@@ -240,6 +240,19 @@ TEST(TroopLogicTest, TriggerForALoadingModelIsAppliedAtItsShow) {
   EXPECT_EQ(pet->PetData()->AnimationName(), "run");
 }
 
+TEST(TroopLogicTest, IdleSetsItsTriggerOnEnterAndResetsItOnLeave) {
+  TroopWorld w;
+  TroopLogic* t = w.Show(TroopWorld::TroopJson(45, 2, w.centre));
+  w.SettleModels(t);
+  auto* hero = w.entity->GetEntity<TroopHeroLogic>(t->HeroEntity());
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(t->LastAnimator(), "idle");
+  EXPECT_EQ(Triggers(hero->Animator()), std::vector<std::string>{"idle"}) << "taken from the record at its show";
+  hero->Animator()->ClearHistory();
+  t->ChangeState(14);
+  EXPECT_EQ(hero->Animator()->history(), std::vector<std::string>{"ResetTrigger idle"});
+}
+
 TEST(TroopLogicTest, SelectionShowsOneRingAndRemovesIt) {
   TroopWorld w;
   TroopLogic* t = w.Show(TroopWorld::TroopJson(50, 2, w.centre));
@@ -247,9 +260,8 @@ TEST(TroopLogicTest, SelectionShowsOneRingAndRemovesIt) {
     int n = 0;
     for (pf::EntityLogic* e : w.entity->GetAllLoadedEntities())
       n += e->EntityAssetName() == GameDef::FX_WorldMap_Checked_01 ? 1 : 0;
-    return n + static_cast<int>(std::count_if(w.entity->GetAllLoadingEntityIds().begin(),
-                                              w.entity->GetAllLoadingEntityIds().end(),
-                                              [&](int id) { return id == t->SelectEffect(); }));
+    const std::vector<int> loading = w.entity->GetAllLoadingEntityIds();
+    return n + static_cast<int>(std::count(loading.begin(), loading.end(), t->SelectEffect()));
   };
   struct Step {
     int64_t gid;
