@@ -32,6 +32,7 @@
 #include "link/screens/LoadingUIForm.h"
 #include "link/screens/ScreenServices.h"
 #include "link/screens/SoundExtension.h"
+#include "foundation/entity/HeroConfigSource.h"
 #include "platform/assets/Addressables.h"
 #include "platform/framework/SoundComponent.h"
 #include "ui/link/UIConfigManager.h"
@@ -295,6 +296,14 @@ void ClientApp::WireServices(const ClientOptions& options) {
     return ground != nullptr ? ground->GetTiledByPos(x, y) : nullptr;
   };
   MapServices::Set(std::move(map));
+
+  // Troop records find their leader's model through the hero table.
+  HeroConfigSource::Set([](int tid) -> std::optional<HeroConfig> {
+    GameConfigComponent* tables = GameEntry::GameCfg();
+    if (tables == nullptr) return std::nullopt;
+    HeroConfig row = tables->GetHeroConfig(tid);
+    return row.id != 0 ? std::optional<HeroConfig>(std::move(row)) : std::nullopt;
+  });
 }
 
 void ClientApp::UnwireServices() {
@@ -310,6 +319,7 @@ void ClientApp::UnwireServices() {
   LocalizationText::Set({});
   SubScenesComponent::SetPhaseScenes({});
   MapServices::Set({});
+  HeroConfigSource::Set({});
 }
 
 int ClientApp::Run() {

@@ -62,7 +62,9 @@
 #include "services/report/GameReportComponent.h"
 #include "services/sdk/SDKLuaExport.h"
 #include "ui/adapt/AdaptManager.h"
+#include "platform/engine/EngineTypes.h"
 #include "ui/adapt/AdaptTypes.h"
+#include "worldmap/troops/TroopPetRotation.h"
 #include "ui/link/GUILink.h"
 #include "ui/link/OnAnimationEnd.h"
 #include "ui/link/OnAnimationStart.h"
@@ -84,6 +86,7 @@ void StartScene::RegisterFormTypes() {
   static const bool once = [] {
     pf::CanvasTypes::Register();
     pf::Camera::RegisterType();
+    pf::EngineTypes::Register();
     GUILink::RegisterType();
     UIEventForward::RegisterType();
     OnAnimationStart::RegisterType();
@@ -98,6 +101,7 @@ void StartScene::RegisterFormTypes() {
     AdaptTypes::Register();
     CameraController::RegisterType();
     ColorLookupData::RegisterType();
+    TroopPetRotation::RegisterType();
     LocalizationText::RegisterType();
     RD_Gfx::RegisterType();
     TMPSpriteText::RegisterType();

@@ -16,6 +16,8 @@
 #include "app/StartScene.h"
 #include "foundation/config/GameConfigComponent.h"
 #include "foundation/definition/GameDef.h"
+#include "foundation/entity/HeroConfigSource.h"
+#include "foundation/entity/TroopData.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
 #include "foundation/resource/QueuedResourceComponent.h"
@@ -128,6 +130,22 @@ TEST_F(ClientHooksTest, StartUpFillsEveryHookOrMarksItFilledLater) {
   EXPECT_NE(std::find(after.begin(), after.end(), "PlayerServices.DoString"), after.end()) << Joined(after);
   EXPECT_NE(std::find(after.begin(), after.end(), "LocalizationText.GetCurLanguageTxt"), after.end());
   EXPECT_NE(std::find(after.begin(), after.end(), "ProcedureServices.UIControllerInit"), after.end());
+}
+
+// Troop records find their leader's model in the client's hero table.
+TEST_F(ClientHooksTest, TroopRecordsReadTheHeroTable) {
+  const HeroConfig row = GameEntry::GameCfg()->GetHeroConfig(1001);
+  ASSERT_EQ(row.id, 1001);
+  ASSERT_FALSE(row.sceneModel.empty());
+  EXPECT_EQ(HeroConfigSource::Get(1001).sceneModel, row.sceneModel);
+  Troop troop;
+  troop.heros.emplace().push_back(TroopHero{});
+  troop.heros->front()->tid = 1001;
+  TroopData record(0, pf::Vec3::zero(), troop);
+  EXPECT_EQ(record.GetModelPath(), row.sceneModel);
+  EXPECT_EQ(HeroConfigSource::Get(424242).id, 0) << "an unknown hero";
+  ClientApp::UnwireServices();
+  EXPECT_EQ(HeroConfigSource::Get(1001).id, 0);
 }
 
 TEST_F(ClientHooksTest, SystemUnlockIsAnsweredByTheSampleLua) {

@@ -15,7 +15,7 @@ HeroConfigSource::Lookup& Installed() {
 
 [[maybe_unused]] const bool kListed = pf::HookTables::Add("HeroConfigSource", [] {
   return std::vector<pf::HookTables::Entry>{
-      {"Lookup", static_cast<bool>(Installed()), "Troops on the map and the troop registry"},
+      {"Lookup", static_cast<bool>(Installed())},
   };
 });
 

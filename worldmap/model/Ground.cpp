@@ -503,6 +503,7 @@ void Ground::Destroy() {
   }
   if (m_MountainsPending) BuildMountains();  // the table outlives the buffer
   m_mapbuffer.Clear();
+  ClearAllTroopEntity();
 }
 
 std::unique_ptr<Tiled>* Ground::Slot(int index) const {

@@ -24,12 +24,14 @@
 #include "foundation/bytes/ByteBuffer.h"
 #include "foundation/records/MapTileData.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "worldmap/model/DeferredTable.h"
 
 namespace hm {
 
 class Tiled;
 class GroundData;
+class TroopData;
 
 class Ground {
  public:
@@ -65,7 +67,7 @@ class Ground {
   Ground(const Ground&) = delete;
   Ground& operator=(const Ground&) = delete;
 
-  // Destroys every created cell and clears the world buffer.
+  // Destroys every created cell, clears the world buffer and runs ClearAllTroopEntity.
   void Destroy();
 
   GroundData* m_GroundData = nullptr;
@@ -169,6 +171,46 @@ class Ground {
   // parsed route record takes this over by handing its path to the path form.
   std::optional<std::vector<Tiled*>> GetRouteTileds(const Pos& curPos, const Json* route);
   static int GetRoutePos(const std::vector<Tiled*>& tileds, const Pos& curpos);
+
+  // --- troop registry -------------------------------------------------------------------------
+  // Troop guid -> record of every troop known on the map (the records the entity service shows).
+  std::map<int64_t, std::shared_ptr<TroopData>> allTroops;
+  // Troop guid -> the cell the troop is parked on.
+  std::map<int64_t, pf::Ref<Tiled>> onStopTroops;
+  // Troop guid -> entity id of its icon.
+  std::map<int64_t, int> allIconEntity;
+  // Counter of the far-troop thinning of LimitTroopDisplay.
+  int limitlooptime = 0;
+  // Map index -> {start of the cell's display window in real seconds, troops shown in it}.
+  std::map<int, std::array<float, 2>> tiledisplay;
+
+  // Adds or refreshes the troop's record from its server JSON. "cur_pos" must be two integers
+  // naming a cell of the map, and the JSON must map onto a troop; otherwise it is logged and
+  // skipped. A "route" object with a "path" array gives the route cells ahead of the troop;
+  // null, another shape or a route that does not map counts as no route.
+  void AddOrUpdateTroop(int64_t troopid, const Json& troopData);
+  void RemoveInMoveTroop(int64_t troopid);
+  std::shared_ptr<TroopData> GetTroopData(int64_t troopid) const;
+  // 0 for a guid not in the registry.
+  int GetTroopEntityId(int64_t troopid) const;
+  std::vector<std::shared_ptr<TroopData>> GetMoveTroopsEntityId() const;
+  std::vector<int64_t> GetAllTroopsId() const;
+  // Hides the entity of every registered troop the entity service holds, then empties allTroops.
+  void ClearAllTroopEntity();
+  // An existing entry stays.
+  void AddOnStopTroop(int64_t troopid, Tiled* tiled);
+  void RemoveOnStopTroop(int64_t troopid);
+  // Null when absent (or the cell is gone).
+  Tiled* GetOnStopTroop(int64_t troopid) const;
+  std::vector<Tiled*> GetAllStopTiled() const;
+  // Entity id 0 removes the entry.
+  void AddOrDelIconEntity(int64_t troopid, int entityid);
+  // 0 when absent.
+  int GetIconEntityId(int64_t troopid) const;
+  // Whether the troop's model is to be hidden by the display limits of GameScene.
+  bool LimitTroopDisplay(const TroopData& troop);
+  // More troops without LimitModel than GameScene.DisplayLimit.
+  bool LimitDisplay() const;
 
   const std::vector<std::pair<int, int>>& neighboursEvenOffset() const { return m_EvenOffsets; }
   const std::vector<std::pair<int, int>>& neighboursUnevenOffset() const { return m_UnevenOffsets; }

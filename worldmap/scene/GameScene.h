@@ -3,7 +3,9 @@
 // the slot. The world-map phase hands it the map it built. It owns the meaning of the detail
 // rows ("stepless_map"): the level of each feature key at a camera distance, cached per whole
 // distance and key, and the predicates the map objects ask at the camera's view distance.
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,6 +40,17 @@ class GameScene : public Singleton<GameScene> {
   // Detail levels: whole camera distance -> feature key -> level. Never cleared while the scene
   // lives.
   std::unordered_map<int, Levels> steplessdic;
+
+  // Troop display limits ("parameter" rows, read by LoadDisplayLimit): troops shown with their
+  // models, and escaping ones among them; the largest int until read, so nothing is hidden.
+  int DisplayLimit = std::numeric_limits<int>::max();
+  int DisplayEscapeLimit = std::numeric_limits<int>::max();
+  // {window in seconds, troops shown per cell in a window}.
+  std::array<float, 2> DisplayTime{};
+  // Reads "Team_DisplayOrder_Open", "Team_DisplayOrder_Fail" and "Team_DisplayOrder_Time"
+  // (element 0 a number, element 1 an integer). A row that is missing or of another shape keeps
+  // its value, with one warning.
+  void LoadDisplayLimit();
 
   // Ground.TiledPos2Index; x + y * MAP_WIDTH while there is no map.
   int TiledPos2Index(int x, int y) const;

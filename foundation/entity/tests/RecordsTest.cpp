@@ -213,8 +213,8 @@ TEST_F(RecordsTest, ModelPathIsLookedUpUntilTheLeadersRowIsFound) {
   HeroConfigSource::Set(nullptr);
 }
 
-// The troop registry installs the hero lookup; until then the start-up check does not ask for it.
-TEST_F(RecordsTest, HeroLookupIsListedAsFilledByTheTroopRegistry) {
+// The client's start-up installs the hero lookup; an unset one is named by the start-up check.
+TEST_F(RecordsTest, HeroLookupIsFilledAtStartUp) {
   HeroConfigSource::Set(nullptr);
   std::vector<pf::HookTables::Hook> listed;
   for (const pf::HookTables::Hook& h : pf::HookTables::List()) {
@@ -222,9 +222,9 @@ TEST_F(RecordsTest, HeroLookupIsListedAsFilledByTheTroopRegistry) {
   }
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_FALSE(listed[0].set);
-  EXPECT_EQ(listed[0].filledLater, "Troops on the map and the troop registry");
+  EXPECT_TRUE(listed[0].filledLater.empty());
   const std::vector<std::string> unfilled = pf::HookTables::Unfilled();
-  EXPECT_EQ(std::find(unfilled.begin(), unfilled.end(), "HeroConfigSource.Lookup"), unfilled.end());
+  EXPECT_NE(std::find(unfilled.begin(), unfilled.end(), "HeroConfigSource.Lookup"), unfilled.end());
 }
 
 TEST_F(RecordsTest, DeployNumberShowsOnlyWhenDeployAndCurrentCellAreThatCell) {

@@ -1,0 +1,187 @@
+// The troop registry of the map and its display-limit rule.
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "foundation/entity/TroopData.h"
+#include "foundation/entry/GameEntry.h"
+#include "foundation/json/JsonMapper.h"
+#include "foundation/records/Route.h"
+#include "link/player/MainPlayer.h"
+#include "platform/core/Log.h"
+#include "platform/framework/EntityComponent.h"
+#include "worldmap/cells/Tiled.h"
+#include "worldmap/model/Ground.h"
+#include "worldmap/scene/GameScene.h"
+
+namespace hm {
+namespace {
+
+constexpr int kEscapeStatus = 9;
+
+// "cur_pos" as two integers in the int range; none otherwise.
+std::optional<Ground::Pos> CurPos(const Ground::Json& json) {
+  if (!json.is_object()) return std::nullopt;
+  auto it = json.find("cur_pos");
+  if (it == json.end() || !it->is_array() || it->size() != 2) return std::nullopt;
+  Ground::Pos pos{};
+  for (size_t i = 0; i < 2; ++i) {
+    const Ground::Json& v = (*it)[i];
+    if (!v.is_number_integer()) return std::nullopt;
+    const int64_t n = v.get<int64_t>();
+    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    pos[i] = static_cast<int32_t>(n);
+  }
+  return pos;
+}
+
+}  // namespace
+
+void Ground::AddOrUpdateTroop(int64_t troopid, const Json& troopData) {
+  const std::optional<Pos> curPos = CurPos(troopData);
+  if (!curPos) {
+    pf::Log::Warning(pf::Cat("[Ground.AddOrUpdateTroop] Troop ", troopid, " has no \"cur_pos\" of two integers; skipped."));
+    return;
+  }
+  Tiled* cell = Contains((*curPos)[0], (*curPos)[1]) ? GetTiledByPos(*curPos) : nullptr;
+  if (cell == nullptr) {
+    pf::Log::Warning(pf::Cat("[Ground.AddOrUpdateTroop] Troop ", troopid, " stands at [", (*curPos)[0], ",",
+                             (*curPos)[1], "], outside the map; skipped."));
+    return;
+  }
+  Troop troop;
+  if (!TroopData::MapTroop(troopData, troop)) {
+    pf::Log::Warning(pf::Cat("[Ground.AddOrUpdateTroop] Troop ", troopid, " does not map onto a troop; skipped."));
+    return;
+  }
+  TroopData::Route route;
+  if (auto it = troopData.find("route"); it != troopData.end() && !it->is_null()) {
+    Route parsed;
+    std::string err;
+    if (!it->is_object() || !JsonMapper::Read(*it, parsed, err) || !parsed.path.is_array()) {
+      pf::Log::Warning(pf::Cat("[Ground.AddOrUpdateTroop] Troop ", troopid, " has a route of another shape; taken as none. ", err));
+    } else if (std::optional<std::vector<Tiled*>> cells = GetRouteNextTileds(*curPos, parsed.path)) {
+      route.emplace();
+      route->reserve(cells->size());
+      for (Tiled* c : *cells) route->push_back(pf::Ref<Tiled>(c));
+    }
+  }
+  const pf::Vec3 position = cell->position;
+  if (auto known = allTroops.find(troopid); known != allTroops.end() && known->second) {
+    TroopData& record = *known->second;
+    record.RefreshTroop(troop, position, std::move(route));
+    if (!record.LimitModel && record.Status() == kEscapeStatus) record.LimitModel = LimitTroopDisplay(record);
+    return;
+  }
+  auto record = std::make_shared<TroopData>(0, troopData, position, std::move(route));
+  record->LimitModel = LimitTroopDisplay(*record);
+  allTroops[troopid] = std::move(record);
+}
+
+void Ground::RemoveInMoveTroop(int64_t troopid) { allTroops.erase(troopid); }
+
+std::shared_ptr<TroopData> Ground::GetTroopData(int64_t troopid) const {
+  auto it = allTroops.find(troopid);
+  return it != allTroops.end() ? it->second : nullptr;
+}
+
+int Ground::GetTroopEntityId(int64_t troopid) const {
+  auto it = allTroops.find(troopid);
+  return it != allTroops.end() && it->second ? it->second->Id() : 0;
+}
+
+std::vector<std::shared_ptr<TroopData>> Ground::GetMoveTroopsEntityId() const {
+  std::vector<std::shared_ptr<TroopData>> out;
+  out.reserve(allTroops.size());
+  for (const auto& [guid, record] : allTroops) out.push_back(record);
+  return out;
+}
+
+std::vector<int64_t> Ground::GetAllTroopsId() const {
+  std::vector<int64_t> out;
+  out.reserve(allTroops.size());
+  for (const auto& [guid, record] : allTroops) out.push_back(guid);
+  return out;
+}
+
+void Ground::ClearAllTroopEntity() {
+  if (pf::EntityComponent* entity = GameEntry::Entity()) {
+    for (const auto& [guid, record] : allTroops) {
+      const int id = record ? record->Id() : 0;
+      if (id != 0 && (entity->HasEntity(id) || entity->IsLoadingEntity(id))) entity->HideEntity(id);
+    }
+  }
+  allTroops.clear();
+}
+
+void Ground::AddOnStopTroop(int64_t troopid, Tiled* tiled) { onStopTroops.try_emplace(troopid, pf::Ref<Tiled>(tiled)); }
+
+void Ground::RemoveOnStopTroop(int64_t troopid) { onStopTroops.erase(troopid); }
+
+Tiled* Ground::GetOnStopTroop(int64_t troopid) const {
+  auto it = onStopTroops.find(troopid);
+  return it != onStopTroops.end() ? it->second.Get() : nullptr;
+}
+
+std::vector<Tiled*> Ground::GetAllStopTiled() const {
+  std::vector<Tiled*> out;
+  for (const auto& [guid, cell] : onStopTroops) {
+    if (Tiled* c = cell.Get()) out.push_back(c);
+  }
+  return out;
+}
+
+void Ground::AddOrDelIconEntity(int64_t troopid, int entityid) {
+  if (entityid == 0) {
+    allIconEntity.erase(troopid);
+  } else {
+    allIconEntity[troopid] = entityid;
+  }
+}
+
+int Ground::GetIconEntityId(int64_t troopid) const {
+  auto it = allIconEntity.find(troopid);
+  return it != allIconEntity.end() ? it->second : 0;
+}
+
+bool Ground::LimitDisplay() const {
+  int64_t shown = 0;
+  for (const auto& [guid, record] : allTroops) shown += record && !record->LimitModel ? 1 : 0;
+  return shown > GameScene::Instance()->DisplayLimit;
+}
+
+bool Ground::LimitTroopDisplay(const TroopData& troop) {
+  const Troop& info = troop.TroopInfo();
+  MainPlayer* player = MainPlayer::Instance();
+  if (player != nullptr && player->IsPlayerTroop(info.guid)) return false;
+  if (!LimitDisplay()) return false;
+  if ((player == nullptr || !player->IsSameGroup(info.gid)) && info.status != kEscapeStatus) return false;
+  const std::shared_ptr<GameScene> scene = GameScene::Instance();
+  if (info.status == kEscapeStatus) {
+    int64_t escaping = 0;
+    for (const auto& [guid, record] : allTroops) {
+      escaping += record && !record->LimitModel && record->Status() == kEscapeStatus ? 1 : 0;
+    }
+    if (escaping >= scene->DisplayEscapeLimit) return true;
+  }
+  if (!info.cur_pos || info.cur_pos->size() < 2) return false;
+  const int x = (*info.cur_pos)[0];
+  const int y = (*info.cur_pos)[1];
+  if (scene->PosDistance2Center(x, y) > scene->GetServerView() - 2) {
+    ++limitlooptime;
+    if (limitlooptime % 3 != 1) return true;
+  }
+  const float now = TroopData::RealtimeSinceStartup();
+  const auto [it, opened] = tiledisplay.try_emplace(TiledPos2Index(x, y), std::array<float, 2>{now, 1});
+  if (opened) return false;
+  std::array<float, 2>& window = it->second;
+  if (now - window[0] < scene->DisplayTime[0]) {
+    if (window[1] >= scene->DisplayTime[1]) return true;
+    window[1] += 1;
+    return false;
+  }
+  window = {now, 1};
+  return false;
+}
+
+}  // namespace hm

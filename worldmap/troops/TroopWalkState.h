@@ -1,0 +1,19 @@
+#pragma once
+// The march along the troop's route.
+#include "worldmap/troops/TroopState.h"
+
+namespace hm {
+
+class TroopWalkState : public TroopState {
+ public:
+  void OnMapSelectTroop(TroopFsm& fsm, bool isselectme) override;
+
+ protected:
+  void OnInit(TroopFsm& fsm) override;
+  void OnEnter(TroopFsm& fsm) override;
+  void OnUpdate(TroopFsm& fsm, float elapseSeconds, float realElapseSeconds) override;
+  void OnLeave(TroopFsm& fsm, bool isShutdown) override;
+  void OnDestroy(TroopFsm& fsm) override;
+};
+
+}  // namespace hm
