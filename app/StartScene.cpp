@@ -68,6 +68,9 @@
 #include "ui/link/UILinkLuaExport.h"
 #include "ui/lua/LuaHost.h"
 #include "worldmap/camera/CameraController.h"
+#include "worldmap/cells/MountainLink.h"
+#include "worldmap/model/GroundLink.h"
+#include "worldmap/model/RangeData.h"
 
 namespace hm {
 
@@ -93,6 +96,9 @@ void StartScene::RegisterFormTypes() {
     UpdateTips::RegisterType();
     AdaptTypes::Register();
     CameraController::RegisterType();
+    GroundLink::RegisterType();
+    RangeData::RegisterType();
+    MountainLink::RegisterType();
     LocalizationText::RegisterType();
     return true;
   }();

@@ -6,6 +6,7 @@
 
 #include "foundation/config/GameConfigComponent.h"
 #include "foundation/entry/GameEntry.h"
+#include "platform/core/World.h"
 #include "platform/framework/Prefs.h"
 #include "worldmap/camera/CameraController.h"
 #include "worldmap/cells/Tiled.h"
@@ -27,10 +28,11 @@ pf::Vec3 GameScene::GetTiledPos(int index) const {
   return cell ? cell->position : pf::Vec3::zero();
 }
 
+void GameScene::FindSceneObjects() { m_GroundLink = pf::Ref<GroundLink>(pf::FindFirstObjectOfType<GroundLink>()); }
+
 int GameScene::Geti32Ground(int posx, int posy) const {
-  (void)posx;
-  (void)posy;
-  return 0;
+  GroundLink* link = m_GroundLink.Get();
+  return link != nullptr ? link->Geti32Ground(posx, posy) : 0;
 }
 
 int GameScene::PosDistance2Center(int posx, int posy) const {

@@ -363,7 +363,7 @@ TEST_F(GroundTest, RoadsRangesAndBorders) {
   EXPECT_FALSE(RoadPathManager::IsPathVaild(21));
   const auto found = RoadPathManager::TryGetRoadPath({3, 4, 20});
   ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(found.at(11)->RoadID, 11);
+  EXPECT_EQ(found[0]->RoadID, 11);
   EXPECT_EQ(CurveGenerateManager::mSmooth, 5);
   EXPECT_FLOAT_EQ(CurveGenerateManager::mWidth, 1.5f);
   EXPECT_FLOAT_EQ(CurveGenerateManager::mUVTiling, 20.0f);
