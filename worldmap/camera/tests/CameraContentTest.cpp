@@ -37,9 +37,14 @@ CameraController* SampleRig(CameraWorld& w, std::unique_ptr<pf::Node>& templ) {
   pf::AdditionalCameraData::RegisterType();
   CameraController::RegisterType();
   const nlohmann::json doc = nlohmann::json::parse(ReadFile(kScene), nullptr, false);
-  EXPECT_TRUE(doc.is_object() && doc["roots"].is_array() && doc["roots"].size() == 1u);
-  if (!doc.is_object()) return nullptr;
-  templ = pf::PrefabLoader::FromJson(doc["roots"][0], kScene);
+  EXPECT_TRUE(doc.is_object() && doc["roots"].is_array());
+  if (!doc.is_object() || !doc["roots"].is_array()) return nullptr;
+  const nlohmann::json* root = nullptr;
+  for (const nlohmann::json& r : doc["roots"])
+    if (r.value("name", "") == "CameraRig") root = &r;
+  EXPECT_NE(root, nullptr);
+  if (root == nullptr) return nullptr;
+  templ = pf::PrefabLoader::FromJson(*root, kScene);
   if (!templ) return nullptr;
   pf::DestroyImmediate(w.rig);
   pf::Node* rig = pf::Instantiate(*templ);
