@@ -784,9 +784,10 @@ void Ground::RefreashMountainRange(const std::vector<int>& cells) {
     list.reserve(nodes->size());
     for (const auto& [cell, width] : *nodes) list.emplace_back(GetTilePosition(cell), width);
     auto data = std::make_shared<MountainRangeData>(EntityExtension::GenerateSerialId(entities), std::move(list));
-    _mountainrangentity[key] = data;
-    EntityExtension::ShowEntity<MountainRangeLogic>(entities, std::string(mountainRangePath), EntityGroup::Terrain,
-                                                    data);
+    // Recorded only when the show was requested, so a later window tries again.
+    if (EntityExtension::ShowEntity<MountainRangeLogic>(entities, std::string(mountainRangePath),
+                                                        EntityGroup::Terrain, data) != 0)
+      _mountainrangentity[key] = data;
   }
 }
 

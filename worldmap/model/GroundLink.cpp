@@ -1,8 +1,9 @@
 #include "worldmap/model/GroundLink.h"
 
-#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -60,13 +61,8 @@ void GroundLink::RegisterType() {
                std::map<int, pf::Ref<pf::MeshRenderer>> read;
                for (const auto& [key, path] : v.items()) {
                  int id = 0;
-                 size_t used = 0;
-                 try {
-                   id = std::stoi(key, &used);
-                 } catch (...) {
-                   return false;
-                 }
-                 if (used != key.size()) return false;
+                 const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), id);
+                 if (error != std::errc() || end != key.data() + key.size()) return false;
                  pf::Ref<pf::MeshRenderer> renderer;
                  if (!pf::ComponentFields::Read(path, renderer, ctx)) return false;
                  read[id] = renderer;

@@ -232,6 +232,15 @@ TEST_F(MountainRangeTest, GroundShowsOneRangeEntityPerRangeAndClearsThem) {
 
   const std::vector<int> window = {11, 20, 30, 21};
   g->RefreashMountainRange(window);
+  // Before the range shows (and its chain replaces them): the nodes in file order at the cells'
+  // world positions, with their widths.
+  ASSERT_TRUE(g->_mountainrangentity.contains(5));
+  const std::vector<MountainRangeNode>& file = g->_mountainrangentity.at(5)->RangeNode();
+  ASSERT_EQ(file.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(file[i].mNodePosition, g->GetTilePosition(10 + static_cast<int>(i))) << i;
+    EXPECT_EQ(file[i].mWidth, (std::vector<int>{2, 3, 1})[i]) << i;
+  }
   g->RefreashMountainRange(window);
   w.Settle();
   ASSERT_EQ(g->_mountainrangentity.size(), 2u);
@@ -243,14 +252,20 @@ TEST_F(MountainRangeTest, GroundShowsOneRangeEntityPerRangeAndClearsThem) {
   int ranges = 0;
   for (pf::EntityLogic* e : w.entity->GetAllLoadedEntities()) ranges += dynamic_cast<MountainRangeLogic*>(e) ? 1 : 0;
   EXPECT_EQ(ranges, 2);
-  // The chain's first node is the range's first cell, at the cell's world position.
-  EXPECT_EQ(g->_mountainrangentity.at(6)->RangeNode().front().mNodePosition, g->GetTilePosition(20));
   EXPECT_EQ(g->GetPresidentTiledByPos(4, 2), nullptr);  // positions create no cell
 
   g->ClearMountainRange();
   w.Frames(1);
   EXPECT_TRUE(g->_mountainrangentity.empty());
   EXPECT_FALSE(w.entity->HasEntity(five->Id()));
+  EXPECT_EQ(w.entity->EntityCount(), before);
+
+  // Cleared while still loading: none of them appears later.
+  g->RefreashMountainRange({40});
+  ASSERT_EQ(g->_mountainrangentity.size(), 1u);
+  g->ClearMountainRange();
+  w.Frames(4);
+  EXPECT_TRUE(g->_mountainrangentity.empty());
   EXPECT_EQ(w.entity->EntityCount(), before);
 }
 
