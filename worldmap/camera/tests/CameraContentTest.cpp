@@ -39,12 +39,12 @@ CameraController* SampleRig(CameraWorld& w, std::unique_ptr<pf::Node>& templ) {
   const nlohmann::json doc = nlohmann::json::parse(ReadFile(kScene), nullptr, false);
   EXPECT_TRUE(doc.is_object() && doc["roots"].is_array());
   if (!doc.is_object() || !doc["roots"].is_array()) return nullptr;
-  const nlohmann::json* root = nullptr;
-  for (const nlohmann::json& r : doc["roots"])
-    if (r.value("name", "") == "CameraRig") root = &r;
-  EXPECT_NE(root, nullptr);
-  if (root == nullptr) return nullptr;
-  templ = pf::PrefabLoader::FromJson(*root, kScene);
+  const nlohmann::json* rigRoot = nullptr;
+  for (const nlohmann::json& root : doc["roots"])
+    if (root.value("name", "") == "CameraRig") rigRoot = &root;
+  EXPECT_NE(rigRoot, nullptr);
+  if (!rigRoot) return nullptr;
+  templ = pf::PrefabLoader::FromJson(*rigRoot, kScene);
   if (!templ) return nullptr;
   pf::DestroyImmediate(w.rig);
   pf::Node* rig = pf::Instantiate(*templ);
