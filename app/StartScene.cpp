@@ -74,6 +74,9 @@
 #include "worldmap/camera/CameraController.h"
 #include "worldmap/scene/ColorLookupData.h"
 #include "worldmap/scene/LuaSceneHelper.h"
+#include "worldmap/cells/MountainLink.h"
+#include "worldmap/model/GroundLink.h"
+#include "worldmap/model/RangeData.h"
 
 namespace hm {
 
@@ -102,6 +105,9 @@ void StartScene::RegisterFormTypes() {
     CameraController::RegisterType();
     ColorLookupData::RegisterType();
     TroopPetRotation::RegisterType();
+    GroundLink::RegisterType();
+    RangeData::RegisterType();
+    MountainLink::RegisterType();
     LocalizationText::RegisterType();
     RD_Gfx::RegisterType();
     TMPSpriteText::RegisterType();

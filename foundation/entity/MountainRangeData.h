@@ -15,6 +15,7 @@ class MountainRangeData : public EntityData {
       : EntityData(entityId), roadnode(std::move(nodes)) {}
 
   const std::vector<MountainRangeNode>& RangeNode() const { return roadnode; }
+  void SetRangeNode(std::vector<MountainRangeNode> nodes) { roadnode = std::move(nodes); }
 
   void Clear() override {
     EntityData::Clear();

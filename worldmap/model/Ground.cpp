@@ -9,10 +9,16 @@
 #include <unordered_set>
 
 #include "foundation/config/TilesConfig.h"
+#include "foundation/entity/EntityExtension.h"
+#include "foundation/entity/MountainRangeData.h"
+#include "foundation/entity/RoadData.h"
+#include "foundation/entry/GameEntry.h"
 #include "foundation/utility/UT_Helper.h"
 #include "platform/core/Codec.h"
 #include "platform/core/Log.h"
+#include "platform/framework/EntityComponent.h"
 #include "worldmap/camera/CameraController.h"
+#include "worldmap/cells/MountainRangeLogic.h"
 #include "worldmap/cells/Tiled.h"
 #include "worldmap/cells/TiledsData.h"
 #include "worldmap/model/CurveGenerateManager.h"
@@ -754,17 +760,59 @@ std::map<int, const Ground::RangeNodes*> Ground::tryGetMountainRange(const std::
         found.emplace(range->first, &range->second);
       continue;
     }
+    if (m_NoRange.contains(cell)) continue;
+    bool any = false;
     for (const auto& [key, nodes] : mountainrange) {
       for (const auto& node : nodes) {
         if (node.first != cell) continue;
         found.emplace(key, &nodes);
         mountainCach[cell] = key;
+        any = true;
         break;
       }
     }
+    if (!any) m_NoRange.insert(cell);
   }
   return found;
 }
+
+void Ground::RefreashMountainRange(const std::vector<int>& cells) {
+  if (cells.empty()) return;
+  pf::EntityComponent* entities = GameEntry::Entity();
+  for (const auto& [key, nodes] : tryGetMountainRange(cells)) {
+    if (_mountainrangentity.contains(key)) continue;
+    std::vector<MountainRangeNode> list;
+    list.reserve(nodes->size());
+    for (const auto& [cell, width] : *nodes) list.emplace_back(GetTilePosition(cell), width);
+    auto data = std::make_shared<MountainRangeData>(EntityExtension::GenerateSerialId(entities), std::move(list));
+    // Recorded only when the show was requested, so a later window tries again.
+    if (EntityExtension::ShowEntity<MountainRangeLogic>(entities, std::string(mountainRangePath),
+                                                        EntityGroup::Terrain, data) != 0)
+      _mountainrangentity[key] = data;
+  }
+}
+
+namespace {
+
+template <class Records>
+void HideRecorded(Records& records) {
+  pf::EntityComponent* entities = GameEntry::Entity();
+  if (entities != nullptr) {
+    for (const auto& [key, data] : records) {
+      const int id = data->Id();
+      if (entities->HasEntity(id) || entities->IsLoadingEntity(id)) entities->HideEntity(id);
+    }
+  }
+  records.clear();
+}
+
+}  // namespace
+
+void Ground::ClearMountainRange() { HideRecorded(_mountainrangentity); }
+
+void Ground::RefreashRoad(const std::vector<int>& roadnode) { (void)roadnode; }
+
+void Ground::ClearRoad() { HideRecorded(_roadentity); }
 
 // --- distances, angles, areas -------------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,8 @@ namespace hm {
 
 class Tiled;
 class GroundData;
+class MountainRangeData;
+class RoadData;
 class TroopData;
 
 class Ground {
@@ -127,6 +130,21 @@ class Ground {
   // Range key -> nodes in curve order (distinct cells).
   DeferredTable<std::map<int, RangeNodes>> mountainrange;
   std::unordered_map<int, int> mountainCach;
+  // Range key -> the record of the range entity shown for it.
+  std::map<int, std::shared_ptr<MountainRangeData>> _mountainrangentity;
+  // Road id -> the record of a shown road ribbon.
+  std::map<int, std::shared_ptr<RoadData>> _roadentity;
+
+  // --- visible-window entities ----------------------------------------------------------------
+  // Shows one range entity (group Terrain) for each range holding any of the cells that has
+  // none yet; nothing for an empty list.
+  void RefreashMountainRange(const std::vector<int>& cells);
+  // Hides every recorded range entity that still exists and forgets them all.
+  void ClearMountainRange();
+  // Receives the road cells of the window; no ribbon is shown from them.
+  void RefreashRoad(const std::vector<int>& roadnode);
+  // Hides every recorded road entity that still exists and forgets them all.
+  void ClearRoad();
 
   // --- distances, angles, areas ---------------------------------------------------------------
   // |dx| + |dy| of the offset coordinates.
@@ -296,6 +314,8 @@ class Ground {
   // Null when the id has no border.
   const BorderSlot* FindBorder(int32_t id) const;
   int _tileinitnum = 0;
+  // Cells found in no mountain range (the negative side of mountainCach).
+  std::unordered_set<int> m_NoRange;
   std::unordered_map<int, std::vector<int>> boderCatch;
   std::vector<std::pair<int, int>> m_EvenOffsets;
   std::vector<std::pair<int, int>> m_UnevenOffsets;

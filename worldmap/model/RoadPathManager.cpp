@@ -1,12 +1,15 @@
 #include "worldmap/model/RoadPathManager.h"
 
+#include <unordered_set>
+
 namespace hm {
 
-std::map<int32_t, RoadPathPtr> RoadPathManager::TryGetRoadPath(const std::vector<int32_t>& nGridIndexList) {
-  std::map<int32_t, RoadPathPtr> found;
+std::vector<RoadPathPtr> RoadPathManager::TryGetRoadPath(const std::vector<int32_t>& nGridIndexList) {
+  std::vector<RoadPathPtr> found;
+  std::unordered_set<int32_t> ids;
   for (int32_t cell : nGridIndexList) {
     for (const RoadPathPtr& road : mRoadPaths) {
-      if (road->IsPathVaild(cell)) found.try_emplace(road->RoadID, road);
+      if (road->IsPathVaild(cell) && ids.insert(road->RoadID).second) found.push_back(road);
     }
   }
   return found;

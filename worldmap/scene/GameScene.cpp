@@ -33,10 +33,10 @@ pf::Vec3 GameScene::GetTiledPos(int index) const {
   return cell ? cell->position : pf::Vec3::zero();
 }
 
+
 int GameScene::Geti32Ground(int posx, int posy) const {
-  (void)posx;
-  (void)posy;
-  return 0;
+  GroundLink* link = m_GroundLink.Get();
+  return link != nullptr ? link->Geti32Ground(posx, posy) : 0;
 }
 
 int GameScene::PosDistance2Center(int posx, int posy) const {
@@ -131,6 +131,7 @@ bool GameScene::showCItyArea() {
 void GameScene::FindSceneObjects() {
   _volume = pf::Ref<pf::Volume>(pf::FindFirstObjectOfType<pf::Volume>());
   _colorLookupData = pf::Ref<ColorLookupData>(pf::FindFirstObjectOfType<ColorLookupData>());
+  m_GroundLink = pf::Ref<GroundLink>(pf::FindFirstObjectOfType<GroundLink>());
 }
 
 void GameScene::UpdateDayNight() {

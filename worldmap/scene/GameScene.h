@@ -13,6 +13,7 @@
 #include "foundation/utility/Singleton.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "worldmap/model/GroundLink.h"
 
 namespace pf {
 class Volume;
@@ -37,6 +38,8 @@ class GameScene : public Singleton<GameScene> {
 
   // The map of the world-map phase; null outside it. Owned by the phase.
   Ground* ground = nullptr;
+  // The scene's ground levels, terrain mask and city ranges; may be absent.
+  pf::Ref<GroundLink> m_GroundLink;
   // Detail levels: whole camera distance -> feature key -> level. Never cleared while the scene
   // lives.
   std::unordered_map<int, Levels> steplessdic;
@@ -57,7 +60,7 @@ class GameScene : public Singleton<GameScene> {
   // World position of the cell; the zero vector when there is no such cell.
   pf::Vec3 GetTiledPos(int x, int y) const;
   pf::Vec3 GetTiledPos(int index) const;
-  // Ground kind 0, 1 or 2 of a cell; 0 while the scene has no ground link.
+  // Ground kind 0, 1 or 2 of a cell from the ground link's mask; 0 without a ground link.
   int Geti32Ground(int posx, int posy) const;
   // Hex distance between the cell and the cell under the camera.
   int PosDistance2Center(int posx, int posy) const;
@@ -95,7 +98,7 @@ class GameScene : public Singleton<GameScene> {
   // type in the loaded scenes, each may be absent.
   pf::Ref<pf::Volume> _volume;
   pf::Ref<ColorLookupData> _colorLookupData;
-  // Finds the scene objects above (Init does at start-up).
+  // Finds the scene objects above and the ground link (Init does at start-up).
   void FindSceneObjects();
   // The per-frame step: the grading takes the server Unix seconds. Nothing without lookup data
   // or without the time service.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,9 @@ struct RigOptions {
 
 class CameraWorld : public GameWorld {
  public:
-  explicit CameraWorld(std::string rows = kPlainRows, RigOptions o = {})
+  // addServices adds further services before they wake.
+  explicit CameraWorld(std::string rows = kPlainRows, RigOptions o = {},
+                       const std::function<void(CameraWorld&)>& addServices = {})
       : GameWorld(kCameraDt, pf::StepLimit::Frames(400)), m_kRows(std::move(rows)) {
     QuietConsole();
     AttachInput();
@@ -74,6 +77,7 @@ class CameraWorld : public GameWorld {
         }
       });
     });
+    if (addServices) addServices(*this);
     Wake();
     cfg->LoadConfigs();
     EXPECT_TRUE(StepUntil([this] { return cfg->IsInit(); }));

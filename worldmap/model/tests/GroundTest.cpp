@@ -363,7 +363,7 @@ TEST_F(GroundTest, RoadsRangesAndBorders) {
   EXPECT_FALSE(RoadPathManager::IsPathVaild(21));
   const auto found = RoadPathManager::TryGetRoadPath({3, 4, 20});
   ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(found.at(11)->RoadID, 11);
+  EXPECT_EQ(found[0]->RoadID, 11);
   EXPECT_EQ(CurveGenerateManager::mSmooth, 5);
   EXPECT_FLOAT_EQ(CurveGenerateManager::mWidth, 1.5f);
   EXPECT_FLOAT_EQ(CurveGenerateManager::mUVTiling, 20.0f);
@@ -382,6 +382,35 @@ TEST_F(GroundTest, RoadsRangesAndBorders) {
   EXPECT_TRUE(g->RegionBorder(7).empty());
   EXPECT_TRUE(g->IsCityBorder(9));
   EXPECT_FALSE(g->IsCityBorder(10));
+}
+
+TEST_F(GroundTest, RoadLookupGivesRoadsInTheOrderFound) {
+  GeneratedMap m = Blank(8, 8);
+  m.roads = {{2, {{5, 0, 0}, {6, 0, 0}}}, {9, {{20, 0, 0}, {21, 0, 0}}}};
+  auto g = Build(m);
+  ASSERT_TRUE(g);
+  // A cell of road 9, a cell of road 2, then another cell of road 9: roads 9 then 2, each once.
+  const std::vector<RoadPathPtr> found = RoadPathManager::TryGetRoadPath({20, 5, 21, 40});
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0]->RoadID, 9);
+  EXPECT_EQ(found[1]->RoadID, 2);
+  EXPECT_TRUE(RoadPathManager::TryGetRoadPath({40, 41}).empty());
+}
+
+TEST_F(GroundTest, RangeLookupRemembersCellsInNoRange) {
+  GeneratedMap m = Blank(8, 8);
+  m.ranges = {{5, {{10, 2}, {11, 3}}}, {6, {{11, 4}}}};
+  auto g = Build(m);
+  ASSERT_TRUE(g);
+  for (int round = 0; round < 2; ++round) {
+    // A cached cell contributes only its cached (last) range.
+    const auto found = g->tryGetMountainRange({30, 11, 31});
+    ASSERT_EQ(found.size(), round == 0 ? 2u : 1u) << round;
+    EXPECT_EQ(g->mountainCach.at(11), 6) << round;  // the last range holding the cell
+    EXPECT_FALSE(g->mountainCach.contains(30));
+    EXPECT_TRUE(g->tryGetMountainRange({30, 31}).empty());
+  }
+  EXPECT_EQ(g->tryGetMountainRange({10}).size(), 1u);
 }
 
 TEST_F(GroundTest, LongRoadsKeepTheFirstPlaceAndTheLastOffsetOfARepeatedCell) {
