@@ -7,6 +7,14 @@
 #include "platform/framework/BaseComponent.h"
 
 namespace hm {
+namespace {
+// A component by its node's name.
+std::string NameOf(const pf::Object* o) {
+  if (!o) return "null";
+  if (auto* c = dynamic_cast<const pf::Component*>(o); c && c->node()) return c->node()->name();
+  return o->name();
+}
+}  // namespace
 
 void UITimeLine::Start() {
   if (!node()) return;
@@ -16,7 +24,7 @@ void UITimeLine::Start() {
       if (!b.output.hasSourceObject()) continue;
       pf::Object* bound = b.boundObject.Get();
       m_Binds.emplace(b.output.streamName, b.boundObject);
-      pf::Log::Info(pf::Cat("[UITimeLine] ", b.output.streamName, " bound to ", bound ? bound->name() : "null"));
+      pf::Log::Info(pf::Cat("[UITimeLine] ", b.output.streamName, " bound to ", NameOf(bound)));
       if (auto* animator = dynamic_cast<pf::Animator*>(bound); animator && animator->node())
         m_Animators.emplace(animator->node()->name(), animator);
     }

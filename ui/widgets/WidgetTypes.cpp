@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/ComponentFields.h"
+#include "platform/canvas/CanvasTypes.h"
 #include "platform/core/Log.h"
 #include "platform/tween/TweenAnimation.h"
 #include "ui/widgets/ActionIcon.h"
@@ -56,6 +57,7 @@ bool ReadPlayables(std::vector<UITimeLine::Playable>& out, const Json& v) {
 }
 
 void RegisterAll() {
+  pf::CanvasTypes::Register();  // the base types' fields first
   pf::TweenAnimation::RegisterType();
   ComponentFields::Register<UICanvasScaler>("UICanvasScaler");
   ComponentFields::Register<HpBarSplit>("HpBarSplit")
