@@ -25,10 +25,10 @@ void RichTextLink::OnPointerClick(pf::PointerEventData& eventData) {
   pf::LuaState* state = LuaHost::GetLuaState();
   if (!host || !state) return;
   pf::LuaTable types(state->GetGlobal("UIEventTypes"));
-  const pf::LuaValue eventType = types ? types.Get("CLICK_TEXT_LINK") : pf::LuaValue();
+  const pf::LuaValue eventType = types ? types.Field("CLICK_TEXT_LINK") : pf::LuaValue();
   pf::LuaTable manager = host->LuaUIManager();
   if (!manager) return;
-  pf::LuaFunction broadcast(manager.Get("Broadcast"));
+  pf::LuaFunction broadcast(manager.Field("Broadcast"));
   if (!broadcast) return;
   // The texts travel as values, never as source.
   pf::LuaResult r = broadcast.Invoke(pf::LuaValue(manager), eventType, id, text, eventData.position.x,
