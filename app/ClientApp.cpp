@@ -57,6 +57,8 @@
 #include "ui/helper/UIHelperServices.h"
 #include "ui/helper/UI_Controller.h"
 #include "ui/lua/LuaHost.h"
+#include "ui/widgets/WidgetServices.h"
+#include "worldmap/camera/CameraController.h"
 #include "worldmap/scene/GameScene.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/model/MapServices.h"
@@ -303,6 +305,15 @@ void ClientApp::WireServices(const ClientOptions& options) {
     return ground != nullptr ? ground->GetTiledByPos(x, y) : nullptr;
   };
   MapServices::Set(std::move(map));
+
+  // The rig is looked up in the loaded scenes, never created: a click on the login screens
+  // must not make one.
+  WidgetServices::Hooks widgets;
+  widgets.UICamera = []() -> pf::Camera* {
+    CameraController* rig = pf::FindFirstObjectOfType<CameraController>(false);
+    return rig != nullptr ? rig->UICamera() : nullptr;
+  };
+  WidgetServices::Set(std::move(widgets));
 }
 
 void ClientApp::UnwireServices() {
@@ -318,6 +329,7 @@ void ClientApp::UnwireServices() {
   LocalizationText::Set({});
   SubScenesComponent::SetPhaseScenes({});
   MapServices::Set({});
+  WidgetServices::Set({});
 }
 
 int ClientApp::Run() {

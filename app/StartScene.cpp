@@ -67,6 +67,7 @@
 #include "ui/link/UIEventForward.h"
 #include "ui/link/UILinkLuaExport.h"
 #include "ui/lua/LuaHost.h"
+#include "ui/widgets/WidgetTypes.h"
 #include "worldmap/camera/CameraController.h"
 
 namespace hm {
@@ -79,6 +80,7 @@ BadWordsComponent& StartScene::BadWords() {
 void StartScene::RegisterFormTypes() {
   static const bool once = [] {
     pf::CanvasTypes::Register();
+    WidgetTypes::Register();
     pf::Camera::RegisterType();
     GUILink::RegisterType();
     UIEventForward::RegisterType();

@@ -4,7 +4,7 @@
 
 #include "platform/assets/ComponentFields.h"
 #include "platform/canvas/CanvasTypes.h"
-#include "platform/core/Log.h"
+#include "platform/timeline/TimelineTypes.h"
 #include "platform/tween/TweenAnimation.h"
 #include "ui/widgets/ActionIcon.h"
 #include "ui/widgets/AutoAdaptRec.h"
@@ -58,6 +58,7 @@ bool ReadPlayables(std::vector<UITimeLine::Playable>& out, const Json& v) {
 
 void RegisterAll() {
   pf::CanvasTypes::Register();  // the base types' fields first
+  pf::TimelineTypes::Register();  // the director UITimeLine drives
   pf::TweenAnimation::RegisterType();
   ComponentFields::Register<UICanvasScaler>("UICanvasScaler");
   ComponentFields::Register<HpBarSplit>("HpBarSplit")

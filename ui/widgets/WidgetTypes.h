@@ -1,7 +1,7 @@
 #pragma once
 // Registers the canvas widgets of this library with the prefab loader (their type names and
-// serialised fields, with the tween animation component they use) and installs their Lua
-// exports, once.
+// serialised fields, with the canvas types, the timeline director and the tween animation
+// component they use) and installs their Lua exports, once.
 //
 // Prefab types and keys:
 //   "UICanvasScaler", "SkillTips", "RaycastChecker", "RichTextLink": none
