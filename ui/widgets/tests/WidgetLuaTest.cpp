@@ -19,6 +19,7 @@
 #include "ui/widgets/RT_SwitchTroops_TroopSlot.h"
 #include "ui/widgets/RT_Troops3D_HeroSlot.h"
 #include "ui/widgets/RichTextLink.h"
+#include "ui/widgets/UITimeLine.h"
 #include "ui/widgets/WidgetServices.h"
 #include "ui/widgets/WidgetTypes.h"
 
@@ -192,6 +193,28 @@ TEST_F(WidgetLuaTest, HealthBarTakesItsSettingsFromLua) {
   ASSERT_EQ(bar->vh().currentVertCount(), 9 * 4);
   Run("bar:SetMask(0.5)");
   EXPECT_EQ(bar->vh().currentVertCount(), 5 * 4);
+}
+
+TEST_F(WidgetLuaTest, TimelinesPlayFromLua) {
+  pf::Node* n = pf::Node::Create("Timeline");
+  n->SetActive(false);
+  auto* director = n->AddComponent<pf::TimelineDirector>();
+  director->SetPlayableAsset(std::make_shared<pf::TimelineAsset>("first", 1));
+  auto* animator = pf::Node::Create("Glow", n)->AddComponent<pf::Animator>();
+  auto asset = std::make_shared<pf::TimelineAsset>("a", 1);
+  auto* line = n->AddComponent<UITimeLine>();
+  line->playables = {{"a", asset}};
+  n->SetActive(true);
+  world.Frames(1);
+  line->m_Animators["Glow"] = animator;
+  Global("tl", line);
+  Run("tl:RebindAsset('a')");
+  EXPECT_EQ(director->playableAsset(), asset);
+  director->ClearHistory();
+  Run("tl:Play('a') tl:PlayAnimator('Glow', 'Shine') tl:Play('none')");
+  // The asset is "a" already: only the rebind; an unknown name does nothing.
+  EXPECT_EQ(director->history(), (std::vector<std::string>{"RebindPlayableGraphOutputs"}));
+  EXPECT_EQ(animator->currentState(), "Shine");
 }
 
 }  // namespace
