@@ -59,6 +59,8 @@
 #include "ui/helper/UIHelperServices.h"
 #include "ui/helper/UI_Controller.h"
 #include "ui/lua/LuaHost.h"
+#include "ui/widgets/WidgetServices.h"
+#include "worldmap/camera/CameraController.h"
 #include "worldmap/scene/GameScene.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/model/MapServices.h"
@@ -304,6 +306,14 @@ void ClientApp::WireServices(const ClientOptions& options) {
     HeroConfig row = tables->GetHeroConfig(tid);
     return row.id != 0 ? std::optional<HeroConfig>(std::move(row)) : std::nullopt;
   });
+  // The rig is looked up in the loaded scenes, never created: a click on the login screens
+  // must not make one.
+  WidgetServices::Hooks widgets;
+  widgets.UICamera = []() -> pf::Camera* {
+    CameraController* rig = pf::FindFirstObjectOfType<CameraController>(false);
+    return rig != nullptr ? rig->UICamera() : nullptr;
+  };
+  WidgetServices::Set(std::move(widgets));
 }
 
 void ClientApp::UnwireServices() {
@@ -320,6 +330,7 @@ void ClientApp::UnwireServices() {
   SubScenesComponent::SetPhaseScenes({});
   MapServices::Set({});
   HeroConfigSource::Set({});
+  WidgetServices::Set({});
 }
 
 int ClientApp::Run() {

@@ -71,6 +71,7 @@
 #include "ui/link/UIEventForward.h"
 #include "ui/link/UILinkLuaExport.h"
 #include "ui/lua/LuaHost.h"
+#include "ui/widgets/WidgetTypes.h"
 #include "worldmap/camera/CameraController.h"
 #include "worldmap/scene/ColorLookupData.h"
 #include "worldmap/scene/LuaSceneHelper.h"
@@ -88,6 +89,7 @@ BadWordsComponent& StartScene::BadWords() {
 void StartScene::RegisterFormTypes() {
   static const bool once = [] {
     pf::CanvasTypes::Register();
+    WidgetTypes::Register();
     pf::Camera::RegisterType();
     pf::EngineTypes::Register();
     GUILink::RegisterType();

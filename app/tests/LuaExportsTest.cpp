@@ -124,7 +124,6 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
   pf::LuaState* lua = LuaHost::GetLuaState();
   ASSERT_NE(lua, nullptr);
 
-  const std::string kWidgets = "Canvas widgets and helpers";
   const std::string kToolkit = "Retained-mode UI toolkit stand-in";
   const std::string kRetained = "Retained-mode widgets";
   const std::string kExtensions = "Lua UI extension functions";
@@ -142,7 +141,6 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       {"SliderExtension", kExtensions},
       {"ToggleExtension", kExtensions},
       {"DraggableExtension", kExtensions},
-      {"Draggable", kWidgets},
       {"Base3DUIScene", "subsystem 9 (3D screens)"},
       {"Troops3DUIScene", "subsystem 9 (3D screens)"},
       {"pf.RichTextTweens", kUnknownMembers},
@@ -206,7 +204,8 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       "UIConfigManager", "UIMouseDownRay", "GUILink", "UIEventForward", "CLongPressEventTrigger", "AccountManager",
       "RoutineComponent", "GfxComponent", "MainPlayer", "ProcedureLuaCommon", "QualityComponent", "RD_Gfx",
       "RD_Model", "SoundExtension", "SubScenesComponent", "TimeComponent", "SDKManager", "SDK_Platform_Halcyra",
-      "HeroPreviewScene", "GameEntry", "ScreenTileChangeArgs", "SelectMapTroop", "LuaSceneHelper"};
+      "HeroPreviewScene", "GameEntry", "ScreenTileChangeArgs", "SelectMapTroop", "LuaSceneHelper", "Draggable",
+      "RT_SwitchTroops_TroopSlot", "RT_Troops3D_HeroSlot", "HpBarSplit", "UITimeLine"};
   // Lua names that are tables of values (enumerations) rather than classes.
   auto isBound = [&](std::string_view name) {
     if (lua->FindClass(name)) return true;
@@ -252,8 +251,6 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       {"ChatAdapter", "subsystem 10"},
       {"ChatEmojiPanel", "subsystem 10"},
       {"SDK_Basic", "subsystem 10"},
-      {"RT_SwitchTroops_TroopSlot", kWidgets},
-      {"RT_Troops3D_HeroSlot", kWidgets},
       {"TimeLineController", "subsystem 9"},
       {"TimeLineCGSceneData", "subsystem 9"},
       {"LuaSupportedEventType", kExtensions},

@@ -38,4 +38,28 @@ void Graphic::SetLayoutDirty() {
   LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 
+void Graphic::SetVerticesDirty() { LayoutRebuilder::MarkGraphicForRebuild(this); }
+
+void Graphic::UpdateGeometry() {
+  mesh_.Clear();
+  OnPopulateMesh(mesh_);
+  ++meshRebuilds_;
+}
+
+Rect Graphic::GetPixelAdjustedRect() const {
+  const RectTransform* rt = rectTransform();
+  return rt ? rt->rect() : Rect{};
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& vh) {
+  const Rect r = GetPixelAdjustedRect();
+  const Color32 c(color);
+  vh.AddVert({r.xMin(), r.yMin(), 0}, c, {0, 0});
+  vh.AddVert({r.xMin(), r.yMax(), 0}, c, {0, 1});
+  vh.AddVert({r.xMax(), r.yMax(), 0}, c, {1, 1});
+  vh.AddVert({r.xMax(), r.yMin(), 0}, c, {1, 0});
+  vh.AddTriangle(0, 1, 2);
+  vh.AddTriangle(2, 3, 0);
+}
+
 }  // namespace pf

@@ -1,10 +1,13 @@
 #pragma once
-// Base of everything a canvas draws (images, texts): colour, the renderer's alpha, and
-// whether touches may hit it.
+// Base of everything a canvas draws (images, texts): colour, the renderer's alpha, whether
+// touches may hit it, and its mesh. SetVerticesDirty queues the mesh for the canvas update,
+// which rebuilds it after the layout pass (also Canvas::ForceUpdateCanvases): the buffer is
+// cleared and filled by OnPopulateMesh (by default one quad over the rectangle in the colour).
 #include <functional>
 #include <memory>
 
 #include "platform/canvas/UIEvent.h"
+#include "platform/canvas/VertexHelper.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -40,10 +43,28 @@ class Graphic : public Component {
   int RegisterDirtyLayoutCallback(std::function<void()> fn) { return onLayoutDirty_.AddListener(std::move(fn)); }
   void UnregisterDirtyLayoutCallback(int id) { onLayoutDirty_.RemoveListener(id); }
 
-  void OnEnable() override { SetLayoutDirty(); }
+  // Mesh inputs changed: the mesh is rebuilt in the next canvas update.
+  void SetVerticesDirty();
+  // Rebuilds the mesh now.
+  void UpdateGeometry();
+  // The mesh of the last rebuild.
+  const VertexHelper& mesh() const { return mesh_; }
+  int meshRebuildCount() const { return meshRebuilds_; }
+  // The rectangle it draws in, in the rectangle's local space (no pixel snapping here).
+  Rect GetPixelAdjustedRect() const;
+
+  void OnEnable() override {
+    SetLayoutDirty();
+    SetVerticesDirty();
+  }
   void OnDisable() override { SetLayoutDirty(); }
 
+ protected:
+  virtual void OnPopulateMesh(VertexHelper& vh);
+
  private:
+  VertexHelper mesh_;
+  int meshRebuilds_ = 0;
   UIEvent<> onLayoutDirty_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/canvas/Graphic.h"
 #include "platform/canvas/LayoutInterfaces.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/core/Node.h"
@@ -15,6 +16,10 @@ std::vector<Ref<RectTransform>>& Pending() {
 }
 std::vector<Ref<Component>>& PendingElements() {
   static std::vector<Ref<Component>> pending;
+  return pending;
+}
+std::vector<Ref<Graphic>>& PendingGraphics() {
+  static std::vector<Ref<Graphic>> pending;
   return pending;
 }
 bool g_rebuilding = false;
@@ -100,6 +105,19 @@ void LayoutRebuilder::RebuildPending() {
     if (!c || !c->isActiveAndEnabled()) continue;
     if (auto* element = dynamic_cast<ICanvasElement*>(c)) element->Rebuild();
   }
+  auto graphics = std::move(PendingGraphics());
+  PendingGraphics().clear();
+  for (auto& g : graphics) {
+    Graphic* graphic = g.Get();
+    if (graphic && graphic->isActiveAndEnabled()) graphic->UpdateGeometry();
+  }
+}
+
+void LayoutRebuilder::MarkGraphicForRebuild(Graphic* graphic) {
+  if (!graphic || graphic->destroyed()) return;
+  auto& p = PendingGraphics();
+  if (p.size() >= 64) p.erase(std::remove(p.begin(), p.end(), nullptr), p.end());
+  if (std::find(p.begin(), p.end(), Ref<Graphic>(graphic)) == p.end()) p.push_back(graphic);
 }
 
 int LayoutRebuilder::pendingCount() {

@@ -2,13 +2,18 @@
 // Static helpers for the Lua scripts (bound as CS.LuaHelper): Lua table readers, the run
 // state and platform, synchronous template loads through the resource queue, the validity
 // tests of the screen export entries (shared with LuaNodeExport.Push) and analytics reports.
-// The two pointer-over tests of the troop screens come with the slot components. Main thread.
+// The pointer-over test of the troop screens is PointerOverSlot; the two named tests come with
+// the slot components (ui/widgets), bound into the same Lua class. Main thread.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/canvas/EventSystem.h"
+#include "platform/canvas/PointerEventData.h"
 #include "platform/core/Component.h"
+#include "platform/core/Node.h"
 #include "platform/core/Ref.h"
 #include "platform/lua/LuaTable.h"
 #include "platform/lua/LuaValue.h"
@@ -68,6 +73,28 @@ class LuaHelper {
   static bool CheckExportData(const ComponentExportData* data);
   static bool CheckExportData(const AutoFindComponentsExportData* data);
   static bool CheckExportData(const ManualComponentsExportData* data);
+
+  // The component of the first canvas-UI hit at the screen point, in the event system's order
+  // (nearest first), whose node is on the UI layer (5) and carries a Slot; null when none or
+  // without an event system. All calls share one pointer event and one result list.
+  template <typename Slot>
+  static Slot* PointerOverSlot(pf::Vec2 kScreenPosition) {
+    m_kRayCastResultList.clear();
+    pf::EventSystem* events = pf::EventSystem::current();
+    if (!events) return nullptr;
+    if (!m_kCurrentPointerEvent) m_kCurrentPointerEvent = std::make_unique<pf::PointerEventData>();
+    m_kCurrentPointerEvent->position = kScreenPosition;
+    events->RaycastAll(*m_kCurrentPointerEvent, m_kRayCastResultList);
+    for (const pf::RaycastResult& hit : m_kRayCastResultList) {
+      pf::Node* n = hit.node.Get();
+      if (!n || n->layer() != kUILayer) continue;
+      if (Slot* slot = n->GetComponent<Slot>()) return slot;
+    }
+    return nullptr;
+  }
+  static constexpr int kUILayer = 5;
+  static inline std::vector<pf::RaycastResult> m_kRayCastResultList;
+  static inline std::unique_ptr<pf::PointerEventData> m_kCurrentPointerEvent;
 
   // Through GameEntry.EventReportComp; nothing when it is not there.
   static void EventReport(int iStatus);

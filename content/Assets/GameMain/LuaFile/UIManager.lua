@@ -3,7 +3,7 @@
 local Singleton = require "Singleton"
 
 UILayers = { SCENE = 1, NORMAL = 2, POPUP = 3, SYSTEM = 4, TIPS = 5 }
-UIEventTypes = { MOUSE_DOWN_NO_IGNORE_UI = "MOUSE_DOWN_NO_IGNORE_UI" }
+UIEventTypes = { MOUSE_DOWN_NO_IGNORE_UI = "MOUSE_DOWN_NO_IGNORE_UI", CLICK_TEXT_LINK = "CLICK_TEXT_LINK" }
 
 UIManager = Singleton("UIManager")
 
