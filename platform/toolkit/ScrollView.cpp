@@ -12,7 +12,12 @@ ScrollView::ScrollView(ScrollViewMode mode) : mode_(mode) {
   AddToClassList(ControlClass("scroll-view"));
   viewport_ = VisualElement::Create<VisualElement>();
   viewport_->AddToClassList(ControlClass("scroll-view", "content-viewport"));
-  viewport_->style().flexGrow = 1.0f;
+  // The view takes its size from its style or its parent, not from its content.
+  viewport_->style().position = Position::Absolute;
+  viewport_->style().left = 0.0f;
+  viewport_->style().top = 0.0f;
+  viewport_->style().right = 0.0f;
+  viewport_->style().bottom = 0.0f;
   content_ = VisualElement::Create<VisualElement>();
   content_->AddToClassList(ControlClass("scroll-view", "content-container"));
   viewport_->hierarchy().Add(content_.Get());

@@ -3,7 +3,8 @@
 //   ScrollView: a viewport ("tk-scroll-view__content-viewport") showing its content container
 //   ("tk-scroll-view__content-container", where Add puts children) shifted by scrollOffset, and
 //   a vertical and a horizontal Scroller that follow the offset. A pointer dragged on the view
-//   scrolls it.
+//   scrolls it. The viewport fills the view, so the view's size comes from its style or its
+//   parent (flex-grow), not from its content.
 //   ListView: rows made by makeItem and bound by bindItem(row, index) for itemsCount items of
 //   fixedItemHeight; only the rows the view shows (plus one) exist, rebound as it scrolls.
 //   GroupBox: a text label over its children. Foldout: a toggle that shows or hides its content.
