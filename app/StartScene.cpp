@@ -57,6 +57,8 @@
 #include "platform/framework/UIComponent.h"
 #include "platform/network/NetworkComponent.h"
 #include "platform/network/WebRequestComponent.h"
+#include "platform/toolkit/ToolkitLua.h"
+#include "platform/toolkit/ToolkitTypes.h"
 #include "services/report/GameReportComponent.h"
 #include "services/sdk/SDKLuaExport.h"
 #include "ui/adapt/AdaptManager.h"
@@ -79,6 +81,7 @@ BadWordsComponent& StartScene::BadWords() {
 void StartScene::RegisterFormTypes() {
   static const bool once = [] {
     pf::CanvasTypes::Register();
+    pf::tk::ToolkitTypes::Register();
     pf::Camera::RegisterType();
     GUILink::RegisterType();
     UIEventForward::RegisterType();
@@ -106,6 +109,7 @@ void StartScene::InstallLuaExports() {
   AccountLuaExport::Install();
   SoundLuaExport::Install();
   SDKLuaExport::Install();
+  LuaHost::AddExporter(&pf::tk::ToolkitLua::Register);
 }
 
 bool StartScene::ApplySettingsFile(const std::filesystem::path& file, std::vector<std::string>& baseItems) {
