@@ -99,6 +99,11 @@ double Panel::timeMs() const {
 // Update ----------------------------------------------------------------------------------------
 
 void Panel::Update() {
+  // Documents whose node went without disabling them (their world ended).
+  std::vector<Ref<VisualElement>> gone;
+  for (const DocumentEntry& d : documents_)
+    if (!d.node) gone.push_back(d.root);
+  for (auto& r : gone) DetachDocument(r.Get());
   const double now = timeMs();
   TypeText();
   std::vector<Ref<VisualElement>> all;
@@ -476,6 +481,11 @@ void Panel::PointerCancel(int pointerId) {
   pointers_.erase(pointerId);
 }
 
+void Panel::PointerLeave(int pointerId) {
+  auto it = pointers_.find(pointerId);
+  if (it != pointers_.end()) UpdateHover(it->second, nullptr, pointerId, it->second.position);
+}
+
 VisualElement* Panel::GetCapturingElement(int pointerId) const {
   auto it = captures_.find(pointerId);
   return it == captures_.end() ? nullptr : it->second.Get();
@@ -532,6 +542,11 @@ void Panel::OnDetach(VisualElement& e) {
 
 void Panel::AttachDocument(VisualElement* root, Node* node, float sortingOrder) {
   if (!root) return;
+  std::erase_if(documents_, [this](const DocumentEntry& d) {
+    if (d.node) return false;
+    if (d.root && d.root->parent_ == root_.get()) d.root->RemoveFromHierarchy();
+    return true;
+  });
   DetachDocument(root);
   size_t at = 0;
   while (at < documents_.size() && documents_[at].sortingOrder <= sortingOrder) ++at;
@@ -562,10 +577,14 @@ Node* Panel::NodeOf(const VisualElement* e) const {
 }
 
 void Panel::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
-  VisualElement* hit = Pick(ScreenToPanel(eventData.position));
-  if (!hit) return;
-  Node* node = NodeOf(hit);
-  if (!node || !node->activeInHierarchy()) return;
+  // The topmost document whose node is live and active, and its topmost element there.
+  const Vec2 at = ScreenToPanel(eventData.position);
+  Node* node = nullptr;
+  for (auto it = documents_.rbegin(); it != documents_.rend() && !node; ++it) {
+    if (!it->root || !it->node || !it->node->activeInHierarchy()) continue;
+    if (PickIn(*it->root, at, nullptr)) node = it->node.Get();
+  }
+  if (!node) return;
   RaycastResult r;
   r.node = node;
   r.sortingOrder = sortingOrder();

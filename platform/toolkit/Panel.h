@@ -75,6 +75,8 @@ class Panel : public Object, public IPanel, public BaseRaycaster {
   void PointerMove(int pointerId, Vec2 panelPoint);
   void PointerUp(int pointerId, Vec2 panelPoint);
   void PointerCancel(int pointerId);
+  // The pointer left the panel (no element is under it any more).
+  void PointerLeave(int pointerId);
 
   VisualElement* GetCapturingElement(int pointerId) const;
   void CapturePointer(VisualElement* e, int pointerId);

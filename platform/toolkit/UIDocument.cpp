@@ -94,6 +94,10 @@ void UIDocument::OnPointerMove(PointerEventData& e) {
   panel_->PointerMove(id, panel_->ScreenToPanel(e.position));
 }
 
+void UIDocument::OnPointerExit(PointerEventData& e) {
+  if (panel_) panel_->PointerLeave(ToolkitPointerId(e.pointerId));
+}
+
 void UIDocument::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
 
 void UIDocument::OnDrag(PointerEventData& e) {

@@ -22,6 +22,7 @@ class UIDocument : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
                    public IPointerMoveHandler,
+                   public IPointerExitHandler,
                    public IInitializePotentialDragHandler,
                    public IDragHandler {
  public:
@@ -40,6 +41,7 @@ class UIDocument : public Component,
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
   void OnPointerMove(PointerEventData& e) override;
+  void OnPointerExit(PointerEventData& e) override;
   void OnInitializePotentialDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
 

@@ -5,6 +5,7 @@
 #include "platform/assets/ContentStore.h"
 #include "platform/canvas/Button.h"
 #include "platform/toolkit/BaseField.h"
+#include "platform/toolkit/Slider.h"
 #include "platform/toolkit/TextElement.h"
 #include "platform/toolkit/UIDocument.h"
 
@@ -185,6 +186,77 @@ TEST_F(PanelEventsTest, FocusedTextFieldTakesTheTypedText) {
   EXPECT_EQ(field->value(), "ac城");
   EXPECT_EQ(values, (std::vector<std::string>{"ac城"}));
   EXPECT_FALSE(field->focused());  // return ends the editing
+}
+
+TEST_F(PanelEventsTest, TheMousePointerEntersLeavesAndPresses) {
+  UIDocument* doc = Document("");
+  VisualElement* outer = Box(doc->rootVisualElement(), "outer", 200, 200);
+  Place(outer, 0, 0);
+  VisualElement* inner = Box(outer, "inner", 50, 50);
+  world.Frames(1);
+  Events log;
+  for (VisualElement* e : {outer, inner}) {
+    const std::string n = e->name();
+    e->RegisterCallback<MouseEnterEvent>([&log, n](MouseEnterEvent&) { log.push_back("enter " + n); });
+    e->RegisterCallback<MouseLeaveEvent>([&log, n](MouseLeaveEvent&) { log.push_back("leave " + n); });
+    e->RegisterCallback<MouseDownEvent>([&log, n](MouseDownEvent& ev) {
+      if (ev.target()->name() == n) log.push_back("down " + n);
+    });
+    e->RegisterCallback<MouseUpEvent>([&log, n](MouseUpEvent& ev) {
+      if (ev.target()->name() == n) log.push_back("up " + n);
+    });
+  }
+  Input::MoveMouse(Screen({150, 150}));
+  world.Frames(1);
+  Input::MoveMouse(Screen({20, 20}));
+  world.Frames(1);
+  Input::PressMouse();
+  world.Frames(1);
+  Input::ReleaseMouse();
+  world.Frames(1);
+  Input::MoveMouse(Screen({150, 150}));
+  world.Frames(1);
+  Input::MoveMouse(Screen({900, 900}));
+  world.Frames(1);
+  EXPECT_EQ(log, (Events{"enter outer", "enter inner", "down inner", "up inner", "leave inner", "leave outer"}));
+}
+
+// Each value control: a set that changes the value sends one change event, a set to the same value
+// or a set without notification sends none.
+TEST_F(PanelEventsTest, ValueControlsNotifyOnlyRealChanges) {
+  int events = 0;
+  auto count = [&](auto* control, auto a, auto b) {
+    root()->Add(control);
+    using V = std::remove_cvref_t<decltype(control->value())>;
+    control->RegisterValueChangedCallback([&](ChangeEvent<V>&) { ++events; });
+    const int before = events;
+    control->SetValue(a);
+    control->SetValue(a);
+    control->SetValueWithoutNotify(b);
+    return events - before;
+  };
+  EXPECT_EQ(count(VisualElement::Create<Toggle>(), true, false), 1);
+  EXPECT_EQ(count(VisualElement::Create<TextField>(), std::string("a"), std::string("b")), 1);
+  EXPECT_EQ(count(VisualElement::Create<RadioButton>(), true, false), 1);
+  EXPECT_EQ(count(VisualElement::Create<DropdownField>("", std::vector<std::string>{"x", "y"}), std::string("y"),
+                  std::string("x")),
+            1);
+  EXPECT_EQ(count(VisualElement::Create<Slider>("", 0.0f, 10.0f), 5.0f, 6.0f), 1);
+  EXPECT_EQ(count(VisualElement::Create<SliderInt>("", 0, 10), 5, 6), 1);
+  EXPECT_EQ(count(VisualElement::Create<ProgressBar>(), 40.0f, 50.0f), 1);
+
+  // A group's buttons are exclusive and the group reports the index.
+  auto* group = VisualElement::Create<RadioButtonGroup>("", std::vector<std::string>{"a", "b", "c"});
+  root()->Add(group);
+  std::vector<int> picked;
+  group->RegisterValueChangedCallback([&](ChangeEvent<int>& e) { picked.push_back(e.newValue); });
+  auto buttons = group->Children();
+  ASSERT_EQ(buttons.size(), 3u);
+  static_cast<RadioButton*>(buttons[1])->SetValue(true);
+  static_cast<RadioButton*>(buttons[2])->SetValue(true);
+  EXPECT_EQ(picked, (std::vector<int>{1, 2}));
+  EXPECT_FALSE(static_cast<RadioButton*>(buttons[1])->value());
+  EXPECT_EQ(group->value(), 2);
 }
 
 }  // namespace
