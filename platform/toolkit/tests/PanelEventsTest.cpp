@@ -188,6 +188,34 @@ TEST_F(PanelEventsTest, FocusedTextFieldTakesTheTypedText) {
   EXPECT_FALSE(field->focused());  // return ends the editing
 }
 
+TEST_F(PanelEventsTest, DocumentsOfOneSettingsShareAPanelInTheirSortOrder) {
+  UIDocument* high = Document("UI/Test/front.panel.json");
+  high->sortingOrder = 5;
+  high->SetEnabled(false);
+  high->SetEnabled(true);
+  UIDocument* low = Document("UI/Test/front.panel.json");  // made later, sorted lower
+  UIDocument* other = Document("");
+  ASSERT_EQ(high->panel(), low->panel());
+  EXPECT_NE(other->panel(), high->panel());
+  VisualElement* tree = high->panel()->visualTree();
+  EXPECT_LT(tree->hierarchy().IndexOf(low->rootVisualElement()), tree->hierarchy().IndexOf(high->rootVisualElement()));
+  // The same spot in both: the higher document is drawn on top and takes the tap.
+  int highDowns = 0, lowDowns = 0;
+  for (auto [doc, downs] : {std::pair{high, &highDowns}, std::pair{low, &lowDowns}}) {
+    VisualElement* e = Box(doc->rootVisualElement(), "spot", 100, 100);
+    Place(e, 0, 0);
+    e->RegisterCallback<PointerDownEvent>([downs](PointerDownEvent&) { ++*downs; });
+  }
+  world.Frames(1);
+  TapPanel({50, 50});
+  EXPECT_EQ(highDowns, 1);
+  EXPECT_EQ(lowDowns, 0);
+  high->node()->SetActive(false);  // its tree leaves the panel
+  world.Frames(1);
+  TapPanel({50, 50});
+  EXPECT_EQ(lowDowns, 1);
+}
+
 TEST_F(PanelEventsTest, TheMousePointerEntersLeavesAndPresses) {
   UIDocument* doc = Document("");
   VisualElement* outer = Box(doc->rootVisualElement(), "outer", 200, 200);
