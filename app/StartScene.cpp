@@ -59,6 +59,8 @@
 #include "platform/network/WebRequestComponent.h"
 #include "foundation/gfx/RD_Gfx.h"
 #include "foundation/gfx/TMPSpriteText.h"
+#include "platform/toolkit/ToolkitLua.h"
+#include "platform/toolkit/ToolkitTypes.h"
 #include "services/report/GameReportComponent.h"
 #include "services/sdk/SDKLuaExport.h"
 #include "ui/adapt/AdaptManager.h"
@@ -90,6 +92,7 @@ void StartScene::RegisterFormTypes() {
   static const bool once = [] {
     pf::CanvasTypes::Register();
     WidgetTypes::Register();
+    pf::tk::ToolkitTypes::Register();
     pf::Camera::RegisterType();
     pf::EngineTypes::Register();
     GUILink::RegisterType();
@@ -126,6 +129,7 @@ void StartScene::InstallLuaExports() {
   SoundLuaExport::Install();
   SDKLuaExport::Install();
   LuaSceneHelper::Install();
+  LuaHost::AddExporter(&pf::tk::ToolkitLua::Register);
 }
 
 bool StartScene::ApplySettingsFile(const std::filesystem::path& file, std::vector<std::string>& baseItems) {

@@ -124,7 +124,6 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
   pf::LuaState* lua = LuaHost::GetLuaState();
   ASSERT_NE(lua, nullptr);
 
-  const std::string kToolkit = "Retained-mode UI toolkit stand-in";
   const std::string kRetained = "Retained-mode widgets";
   const std::string kExtensions = "Lua UI extension functions";
   const std::string kUnknownMembers = "nothing built so far gives its members";
@@ -183,9 +182,6 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       {"pf.TweenPath", kUnknownMembers},
       {"pf.TweenVisualManager", kUnknownMembers},
       {"pf.SpriteTweens", kUnknownMembers},
-      {"pf.tk.", kToolkit},
-      {"Action<ToolkitElement,int>", kToolkit},
-      {"Comparison<ToolkitElement>", kToolkit},
   };
   // Bound here, by this client: these must not lose their binding.
   const std::set<std::string_view> bound = {
@@ -226,8 +222,6 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
                                                      e.m_LuaName) != LuaDelegate::kShapes.end();
       const bool ok = isDelegate ? delegateBound(e.m_LuaName) : isBound(e.m_LuaName);
       auto w = waiting.find(e.m_LuaName);
-      // The retained-mode toolkit's types wait for the toolkit, all of them.
-      if (w == waiting.end() && e.m_LuaName.starts_with("pf.tk.")) w = waiting.find("pf.tk.");
       if (ok) {
         EXPECT_TRUE(w == waiting.end()) << e.m_LuaName << " is bound: take it off the waiting list";
         continue;

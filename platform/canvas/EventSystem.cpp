@@ -94,6 +94,11 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
       if (r->isActiveAndEnabled()) r->Raycast(eventData, results);
     }
   }
+  // Other sources (toolkit panels) after the canvases, in the order they were made.
+  const std::vector<BaseRaycaster*> sources = BaseRaycaster::all();
+  for (BaseRaycaster* s : sources) {
+    if (dynamic_cast<GraphicRaycaster*>(s) == nullptr && s->raycastEnabled()) s->Raycast(eventData, results);
+  }
   for (size_t i = 0; i < results.size(); ++i) results[i].index = static_cast<int>(i);
   std::stable_sort(results.begin(), results.end(), Before);
 }

@@ -31,7 +31,9 @@ class EventSystem : public Component {
   void SetSelectedGameObject(Node* node, BaseEventData& data);
   bool alreadySelecting() const { return selecting_; }
 
-  // Hits at the pointer's position, nearest first: overlay canvases before camera ones, then
+  // Hits at the pointer's position from every enabled ray-cast source (the canvases'
+  // raycasters, then the other BaseRaycasters such as toolkit panels, which report as overlay
+  // hits with their sort order), nearest first: overlay canvases before camera ones, then
   // higher camera depth, higher sorting order, later draw order within a root canvas, and
   // shorter distance.
   void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;

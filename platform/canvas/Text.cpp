@@ -10,7 +10,7 @@ namespace pf {
 namespace {
 
 // Decodes UTF-8; invalid bytes count as one replacement character each.
-std::vector<char32_t> Decode(const std::string& s) {
+std::vector<char32_t> Decode(std::string_view s) {
   std::vector<char32_t> out;
   for (size_t i = 0; i < s.size();) out.push_back(Utf8Codec::Next(s, i).value_or(Utf8Codec::kReplacement));
   return out;
@@ -41,12 +41,16 @@ float Text::GlyphAdvance(char32_t codePoint, int fontSize) { return GlyphAdvance
 float Text::GlyphAdvance(char32_t codePoint, float fontSize) { return (codePoint < 0x1100 ? 0.5f : 1.0f) * fontSize; }
 
 Vec2 Text::MeasureText(float maxWidth) const {
-  if (text_.empty()) return {};
-  const float lineHeight = static_cast<float>(fontSize_) * lineSpacing_;
+  return Measure(text_, static_cast<float>(fontSize_), lineSpacing_, richText, maxWidth);
+}
+
+Vec2 Text::Measure(std::string_view text, float fontSize, float lineSpacing, bool richText, float maxWidth) {
+  if (text.empty()) return {};
+  const float lineHeight = fontSize * lineSpacing;
   float widest = 0, line = 0;
   int lines = 1;
   bool inTag = false;
-  for (char32_t cp : Decode(text_)) {
+  for (char32_t cp : Decode(text)) {
     if (richText) {
       if (cp == U'<') {
         inTag = true;
@@ -63,7 +67,7 @@ Vec2 Text::MeasureText(float maxWidth) const {
       ++lines;
       continue;
     }
-    const float adv = GlyphAdvance(cp, fontSize_);
+    const float adv = GlyphAdvance(cp, fontSize);
     if (maxWidth > 0 && line > 0 && line + adv > maxWidth) {
       widest = std::max(widest, line);
       line = 0;

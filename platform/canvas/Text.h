@@ -6,6 +6,7 @@
 // The preferred width is the widest line; the preferred height wraps at the rectangle's width
 // when horizontalOverflow is Wrap.
 #include <string>
+#include <string_view>
 
 #include "platform/canvas/Graphic.h"
 #include "platform/canvas/LayoutInterfaces.h"
@@ -38,6 +39,8 @@ class Text : public Graphic, public ILayoutElement {
   static float GlyphAdvance(char32_t codePoint, float fontSize);
   // Width of the widest line, and the height of the lines wrapped at maxWidth (<= 0: no wrap).
   Vec2 MeasureText(float maxWidth) const;
+  // The same metric for any text, without a Text (the toolkit measures with it too).
+  static Vec2 Measure(std::string_view text, float fontSize, float lineSpacing, bool richText, float maxWidth);
 
   float preferredWidth() const override;
   float preferredHeight() const override;

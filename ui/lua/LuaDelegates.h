@@ -23,6 +23,10 @@
 #include "platform/tween/Tween.h"
 #include "ui/lua/LuaPointerEvent.h"
 
+namespace pf::tk {
+class VisualElement;
+}
+
 namespace hm::LuaDelegate {
 
 using Action = std::function<void()>;
@@ -45,9 +49,11 @@ using LoadAssetSuccessCallback = decltype(LoadAssetCallbacks::LoadAssetSuccessCa
 using LoadAssetFailureCallback = decltype(LoadAssetCallbacks::LoadAssetFailureCallback);
 using LoadAssetUpdateCallback = decltype(LoadAssetCallbacks::LoadAssetUpdateCallback);
 using LoadAssetDependencyAssetCallback = decltype(LoadAssetCallbacks::LoadAssetDependencyAssetCallback);
+// The retained-mode toolkit's: a list view's bind step (element, index) and an element sort.
+using ActionToolkitElementInt = std::function<void(pf::tk::VisualElement*, int)>;
+using ComparisonToolkitElement = std::function<int(pf::tk::VisualElement*, pf::tk::VisualElement*)>;
 
-// The shape names the export lists use, in the order of the native-calls-Lua list. The two
-// shapes over retained-mode toolkit elements wait for the toolkit.
+// The shape names the export lists use, in the order of the native-calls-Lua list.
 inline constexpr std::array<std::string_view, 24> kShapes = {
     "Action",
     "Action<bool>",
@@ -74,8 +80,8 @@ inline constexpr std::array<std::string_view, 24> kShapes = {
     "LoadAssetCallbacks",
     "LoadResourceStatus",
 };
-inline constexpr std::array<std::string_view, 2> kWaitingShapes = {"Action<ToolkitElement,int>",
-                                                                  "Comparison<ToolkitElement>"};
+// Shapes whose argument types are not built yet (none now).
+inline constexpr std::array<std::string_view, 0> kWaitingShapes = {};
 
 }  // namespace hm::LuaDelegate
 

@@ -14,6 +14,8 @@
 #include "platform/engine/Texture2D.h"
 #include "platform/lua/LuaCoreExport.h"
 #include "platform/lua/LuaState.h"
+#include "platform/toolkit/ToolkitLua.h"
+#include "platform/toolkit/VisualElement.h"
 #include "ui/lua/LuaCustomExport.h"
 #include "ui/lua/LuaGameEventExport.h"
 #include "ui/lua/LuaRoutine.h"
@@ -78,6 +80,9 @@ TEST_F(LuaDelegatesTest, ALuaFunctionTakesEveryShapeWithTheNativeArguments) {
     std::string expected;
   };
   float got = 0;
+  pf::tk::ToolkitLua::Register(lua);
+  pf::tk::VisualElement* element = pf::tk::VisualElement::Create();
+  element->SetName("row");
   const std::vector<Case> cases = {
       {"Action", [&] { As<D::Action>()(); }, ""},
       {"Action<bool>", [&] { As<D::ActionBool>()(true); }, "true"},
@@ -89,7 +94,10 @@ TEST_F(LuaDelegatesTest, ALuaFunctionTakesEveryShapeWithTheNativeArguments) {
       {"Action<PointerEventData>", [&] { As<D::ActionPointerEventData>()(pointer); }, "ptr(3.0,4.0,2)"},
       {"UIAction<PointerEventData>", [&] { As<D::UIActionPointerEventData>()(pointer); }, "ptr(3.0,4.0,2)"},
       {"Action<Texture>", [&] { As<D::ActionTexture>()(texture.get()); }, "obj(tex)"},
+      {"Action<ToolkitElement,int>", [&] { As<D::ActionToolkitElementInt>()(element, 4); }, "obj(row) 4"},
       {"UIAction", [&] { As<D::UIAction>()(); }, ""},
+      {"Comparison<ToolkitElement>", [&] { As<D::ComparisonToolkitElement>()(element, element); },
+       "obj(row) obj(row)"},
       {"TweenGetter<float>", [&] { got = As<D::TweenGetterFloat>()(); }, ""},
       {"TweenSetter<float>", [&] { As<D::TweenSetterFloat>()(1.5f); }, "1.5"},
       {"TweenCallback", [&] { As<D::TweenCallback>()(); }, ""},
@@ -135,8 +143,16 @@ TEST_F(LuaDelegatesTest, ALuaFunctionTakesEveryShapeWithTheNativeArguments) {
     covered.insert(c.shape);
   }
   EXPECT_FLOAT_EQ(got, 2.5f);  // the getter's result comes back
-  // Every shape is covered here, except the routine enumerator (below) and the two over
-  // retained-mode toolkit elements, which wait for the toolkit.
+  // A comparison's result comes back as an int.
+  ASSERT_TRUE(lua.DoString("function before(a, b) return a.name < b.name and -1 or 1 end", "t").ok());
+  lua_getglobal(lua.L(), "before");
+  auto before = pf::LuaStack<D::ComparisonToolkitElement>::Get(lua.L(), -1);
+  lua_pop(lua.L(), 1);
+  pf::tk::VisualElement* other = pf::tk::VisualElement::Create();
+  other->SetName("zz");
+  EXPECT_EQ(before(element, other), -1);
+  EXPECT_EQ(before(other, element), 1);
+  // Every shape is covered here, except the routine enumerator (below) and any still waiting.
   for (std::string_view shape : LuaDelegate::kShapes) {
     const bool waits = std::find(LuaDelegate::kWaitingShapes.begin(), LuaDelegate::kWaitingShapes.end(), shape) !=
                        LuaDelegate::kWaitingShapes.end();
