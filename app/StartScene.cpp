@@ -66,6 +66,7 @@
 #include "ui/link/OnAnimationStart.h"
 #include "ui/link/UIEventForward.h"
 #include "ui/link/UILinkLuaExport.h"
+#include "ui/lists/ListTypes.h"
 #include "ui/lua/LuaHost.h"
 #include "worldmap/camera/CameraController.h"
 
@@ -79,6 +80,7 @@ BadWordsComponent& StartScene::BadWords() {
 void StartScene::RegisterFormTypes() {
   static const bool once = [] {
     pf::CanvasTypes::Register();
+    ListTypes::Register();
     pf::Camera::RegisterType();
     GUILink::RegisterType();
     UIEventForward::RegisterType();

@@ -206,7 +206,8 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       "UIConfigManager", "UIMouseDownRay", "GUILink", "UIEventForward", "CLongPressEventTrigger", "AccountManager",
       "RoutineComponent", "GfxComponent", "MainPlayer", "ProcedureLuaCommon", "QualityComponent", "RD_Gfx",
       "RD_Model", "SoundExtension", "SubScenesComponent", "TimeComponent", "SDKManager", "SDK_Platform_Halcyra",
-      "HeroPreviewScene", "GameEntry", "ScreenTileChangeArgs", "SelectMapTroop"};
+      "HeroPreviewScene", "GameEntry", "ScreenTileChangeArgs", "SelectMapTroop", "RecycleScrollRectBase",
+      "RecycleScrollRect", "RecycleVerticalScrollRect", "RecycleHorizontalScrollRect"};
   // Lua names that are tables of values (enumerations) rather than classes.
   auto isBound = [&](std::string_view name) {
     if (lua->FindClass(name)) return true;
