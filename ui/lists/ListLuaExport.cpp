@@ -37,7 +37,7 @@ void ListLuaExport::Register(pf::LuaState& state) {
       .Method("ScrollToCell", [](B* l, int index, float speed) { l->ScrollToCell(index, speed); })
       .Method("ScrollToCellWithinTime", [](B* l, int index, float time) { l->ScrollToCellWithinTime(index, time); })
       .Method("StopMovement", [](B* l) { l->StopMovement(); })
-      .Property("content", [](B* l) { return l->content(); })
+      .Property("content", [](B* l) { return l->content(); }, [](B* l, pf::RectTransform* c) { l->m_Content = c; })
       .Property("viewport", [](B* l) { return l->viewport(); }, [](B* l, pf::RectTransform* v) { l->SetViewport(v); })
       .Property("viewRect", [](B* l) { return l->viewRect(); })
       .Property("contentSpacing", [](B* l) { return l->contentSpacing(); })

@@ -343,6 +343,7 @@ void RecycleScrollRectBase::SetContentAnchoredPosition(pf::Vec2 position) {
 }
 
 void RecycleScrollRectBase::FinishRefill() {
+  m_bAllocFailed = false;
   ClearTempPool();
   if (pf::RectTransform* c = m_Content.Get()) pf::LayoutRebuilder::ForceRebuildLayoutImmediate(c);
   pf::Canvas::ForceUpdateCanvases();

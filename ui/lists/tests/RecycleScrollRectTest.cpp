@@ -143,18 +143,24 @@ TEST_F(RecycleScrollRectTest, ScrollToCellChecksTheIndexAndJumpsAtSpeedZero) {
   EXPECT_EQ(Invariant(), "");
 }
 
+// The time is game time: at half speed it takes twice the frames.
 TEST_F(RecycleScrollRectTest, ScrollWithinTimeReachesTheCellInTime) {
-  Make({});
-  list->RefillCells(0, 0);
-  list->ScrollToCellWithinTime(40, 0.5f);
-  ASSERT_TRUE(list->IsScrolling());
-  world.Frames(23);  // 0.46 s
-  EXPECT_TRUE(list->IsScrolling()) << "not there before the time";
-  EXPECT_EQ(Invariant(), "");
-  world.Frames(4);  // the first frame waits; then 25 frames of 0.02 s, and two frames of leeway
-  EXPECT_FALSE(list->IsScrolling());
-  EXPECT_NEAR(ItemBounds(40).max().y, 500, 0.01f);
-  EXPECT_EQ(Invariant(), "");
+  for (float scale : {1.0f, 0.5f}) {
+    SCOPED_TRACE(scale);
+    world.clock().SetTimeScale(scale);
+    Make({});
+    list->RefillCells(0, 0);
+    list->ScrollToCellWithinTime(40, 0.5f);
+    ASSERT_TRUE(list->IsScrolling());
+    const int frames = static_cast<int>(std::lround(0.5f / (0.02f * scale)));
+    world.Frames(frames - 2);
+    EXPECT_TRUE(list->IsScrolling()) << "not there before the time";
+    EXPECT_EQ(Invariant(), "");
+    world.Frames(4);  // the first frame waits, and two frames of leeway
+    EXPECT_FALSE(list->IsScrolling());
+    EXPECT_NEAR(ItemBounds(40).max().y, 500, 0.01f);
+    EXPECT_EQ(Invariant(), "");
+  }
 }
 
 // 50 view sizes on and 40 back: every item keeps its place relative to item 0 (k x 110 below
