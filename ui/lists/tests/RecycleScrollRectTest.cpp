@@ -121,6 +121,26 @@ TEST_F(RecycleScrollRectTest, RefreshAfterTheCountShrinksThenClear) {
   EXPECT_EQ(list->itemTypeEnd, 0);
 }
 
+// 180 down the list: items 1 to 6 live, item 1's top 70 above the view, item 6's bottom 80 below.
+TEST_F(RecycleScrollRectTest, EdgeItemsAreTheLinesReachingIntoTheView) {
+  Make({});
+  list->RefillCells(0, 0);
+  MoveBy(180);
+  ASSERT_EQ(Live(), Range(1, 6));
+  list->RefreshCells(false);  // measures the bounds again
+  float offset = 0;
+  EXPECT_EQ(list->GetFirstItem(offset), 1);
+  EXPECT_NEAR(offset, -70, 1e-3f);
+  EXPECT_EQ(list->GetLastItem(offset), 6);
+  EXPECT_NEAR(offset, 80, 1e-3f);
+  // Item 1 leaves the view but stays live (160 above it, within the threshold); item 2's line,
+  // its spacing included, starts 60 above the view.
+  MoveBy(90);
+  ASSERT_EQ(Live().front(), 1);
+  EXPECT_EQ(list->GetFirstItem(offset), 2);
+  EXPECT_NEAR(offset, -60, 1e-3f);
+}
+
 TEST_F(RecycleScrollRectTest, ScrollToCellChecksTheIndexAndJumpsAtSpeedZero) {
   Make({});
   list->RefillCells(0, 0);
@@ -188,6 +208,7 @@ TEST_F(RecycleScrollRectTest, FarMovesJumpOverTheLinesInBetween) {
         EXPECT_GE(i, first) << "an item in between was filled";
         EXPECT_LE(i, last) << "an item in between was filled";
       }
+      for (int i : items->allocated) EXPECT_TRUE(i >= first && i <= last) << "item " << i << " allocated";
     }
   }
 }
