@@ -357,6 +357,7 @@ void RecycleScrollRectBase::RefillCells(int startItem, float contentOffset) {
   pf::RectTransform* c = m_Content.Get();
   pf::RectTransform* view = viewRect();
   if (!c || !view) return;
+  ReadContentLayout();
   m_bAllocFailed = false;
   StopMovement();
   if (reverseDirection) startItem = totalCount - startItem;
@@ -404,6 +405,7 @@ void RecycleScrollRectBase::RefillCellsFromEnd(int endItem, bool alignStart) {
   pf::RectTransform* c = m_Content.Get();
   pf::RectTransform* view = viewRect();
   if (!c || !view) return;
+  ReadContentLayout();
   m_bAllocFailed = false;
   StopMovement();
   if (!reverseDirection) endItem = totalCount - endItem;
