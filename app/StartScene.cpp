@@ -72,6 +72,7 @@
 #include "ui/link/OnAnimationStart.h"
 #include "ui/link/UIEventForward.h"
 #include "ui/link/UILinkLuaExport.h"
+#include "ui/lists/ListTypes.h"
 #include "ui/lua/LuaHost.h"
 #include "ui/widgets/WidgetTypes.h"
 #include "worldmap/camera/CameraController.h"
@@ -93,6 +94,7 @@ void StartScene::RegisterFormTypes() {
     pf::CanvasTypes::Register();
     WidgetTypes::Register();
     pf::tk::ToolkitTypes::Register();
+    ListTypes::Register();
     pf::Camera::RegisterType();
     pf::EngineTypes::Register();
     GUILink::RegisterType();

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/canvas/CanvasScaler.h"
-#include "platform/canvas/LayoutRebuilder.h"
+#include "platform/canvas/CanvasUpdateRegistry.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
@@ -121,7 +121,7 @@ void Canvas::UpdateRootRect() {
 void Canvas::ForceUpdateCanvases() {
   for (Canvas* c : allCanvases())
     if (c->isRootCanvas()) c->UpdateRootRect();
-  LayoutRebuilder::RebuildPending();
+  CanvasUpdateRegistry::PerformUpdate();
 }
 
 std::vector<Canvas*> Canvas::allCanvases() { return Enabled(); }

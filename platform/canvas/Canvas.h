@@ -39,7 +39,8 @@ class Canvas : public Component {
 
   // Sizes and places a root screen-space canvas for the current screen.
   void UpdateRootRect();
-  // Every enabled root canvas updated, then pending layout rebuilt.
+  // Every enabled root canvas updated, then the canvas update (CanvasUpdateRegistry): the
+  // registered elements' steps around the pending layout rebuild.
   static void ForceUpdateCanvases();
   // Enabled canvases, in enable order.
   static std::vector<Canvas*> allCanvases();

@@ -3,6 +3,7 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/ICanvasRaycastFilter.h"
+#include "platform/canvas/CanvasUpdateRegistry.h"
 #include "platform/canvas/LayoutRebuilder.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/core/Node.h"
@@ -38,7 +39,7 @@ void Graphic::SetLayoutDirty() {
   LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 
-void Graphic::SetVerticesDirty() { LayoutRebuilder::MarkGraphicForRebuild(this); }
+void Graphic::SetVerticesDirty() { CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(this); }
 
 void Graphic::UpdateGeometry() {
   mesh_.Clear();

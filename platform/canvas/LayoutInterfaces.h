@@ -4,7 +4,7 @@
 //   ILayoutController    sets sizes and positions (of itself or its children)
 //   ILayoutGroup         a controller of its children
 //   ILayoutSelfController  a controller of its own rectangle
-//   ICanvasElement       a component with a step of its own in the layout pass
+//   ICanvasElement       a component with steps of its own in the canvas update
 // Rebuilds compute inputs children first, then apply controllers parents first, the
 // horizontal axis before the vertical one (LayoutRebuilder).
 
@@ -37,11 +37,17 @@ class ILayoutGroup : public ILayoutController {};
 
 class ILayoutSelfController : public ILayoutController {};
 
-// Queued with LayoutRebuilder::MarkElementForRebuild; Rebuild runs once in the next layout pass.
+// The steps of one canvas update, in order.
+enum class CanvasUpdate { Prelayout = 0, Layout = 1, PostLayout = 2, PreRender = 3, LatePreRender = 4 };
+
+// Registered with CanvasUpdateRegistry; the next canvas update runs Rebuild for each layout step,
+// then LayoutComplete.
 class ICanvasElement {
  public:
   virtual ~ICanvasElement() = default;
-  virtual void Rebuild() = 0;
+  virtual void Rebuild(CanvasUpdate update) = 0;
+  virtual void LayoutComplete() {}
+  virtual void GraphicUpdateComplete() {}
 };
 
 class ILayoutIgnorer {

@@ -14,14 +14,6 @@ std::vector<Ref<RectTransform>>& Pending() {
   static std::vector<Ref<RectTransform>> pending;
   return pending;
 }
-std::vector<Ref<Component>>& PendingElements() {
-  static std::vector<Ref<Component>> pending;
-  return pending;
-}
-std::vector<Ref<Graphic>>& PendingGraphics() {
-  static std::vector<Ref<Graphic>> pending;
-  return pending;
-}
 bool g_rebuilding = false;
 
 template <typename T>
@@ -84,40 +76,11 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   if (std::find(p.begin(), p.end(), Ref<RectTransform>(rt)) == p.end()) p.push_back(rt);
 }
 
-void LayoutRebuilder::MarkElementForRebuild(ICanvasElement* element) {
-  auto* c = dynamic_cast<Component*>(element);
-  if (!c || c->destroyed()) return;
-  auto& p = PendingElements();
-  // Without a layout pass (no canvas in the world) the queue would keep gone elements.
-  if (p.size() >= 64) p.erase(std::remove(p.begin(), p.end(), nullptr), p.end());
-  if (std::find(p.begin(), p.end(), Ref<Component>(c)) == p.end()) p.push_back(c);
-}
-
 void LayoutRebuilder::RebuildPending() {
   auto roots = std::move(Pending());
   Pending().clear();
   for (auto& r : roots)
     if (RectTransform* rt = r.Get()) ForceRebuildLayoutImmediate(rt);
-  auto elements = std::move(PendingElements());
-  PendingElements().clear();
-  for (auto& e : elements) {
-    Component* c = e.Get();
-    if (!c || !c->isActiveAndEnabled()) continue;
-    if (auto* element = dynamic_cast<ICanvasElement*>(c)) element->Rebuild();
-  }
-  auto graphics = std::move(PendingGraphics());
-  PendingGraphics().clear();
-  for (auto& g : graphics) {
-    Graphic* graphic = g.Get();
-    if (graphic && graphic->isActiveAndEnabled()) graphic->UpdateGeometry();
-  }
-}
-
-void LayoutRebuilder::MarkGraphicForRebuild(Graphic* graphic) {
-  if (!graphic || graphic->destroyed()) return;
-  auto& p = PendingGraphics();
-  if (p.size() >= 64) p.erase(std::remove(p.begin(), p.end(), nullptr), p.end());
-  if (std::find(p.begin(), p.end(), Ref<Graphic>(graphic)) == p.end()) p.push_back(graphic);
 }
 
 int LayoutRebuilder::pendingCount() {

@@ -1,15 +1,12 @@
 #pragma once
 // Runs layout: immediately for a subtree, or once per frame for the subtrees marked dirty
-// (the canvas update runs the pending ones), followed by the queued canvas elements and then
-// the graphics marked for a mesh rebuild.
+// (the canvas update runs the pending ones, see CanvasUpdateRegistry).
 #include <vector>
 
 #include "platform/core/Ref.h"
 
 namespace pf {
 
-class Graphic;
-class ICanvasElement;
 class RectTransform;
 
 class LayoutRebuilder {
@@ -21,14 +18,7 @@ class LayoutRebuilder {
   // Queues the outermost chain of layout groups around rect for the next canvas update.
   // Nothing is queued when neither rect nor any parent group controls layout.
   static void MarkLayoutForRebuild(RectTransform* rect);
-  // Queues a component's own step for the next layout pass, once however often it is queued.
-  // An element that is not a component is ignored.
-  static void MarkElementForRebuild(ICanvasElement* element);
-  // Queues a graphic's mesh for the rebuild after the layout pass, once however often.
-  static void MarkGraphicForRebuild(Graphic* graphic);
-  // Rebuilds every queued root still alive, then runs Rebuild of the queued elements still
-  // alive and active, then rebuilds the meshes of the queued graphics still alive and active.
-  // Work queued meanwhile waits for the next pass.
+  // Rebuilds every queued root still alive. Roots queued meanwhile wait for the next pass.
   static void RebuildPending();
   static int pendingCount();
 };

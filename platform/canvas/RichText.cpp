@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/canvas/LayoutRebuilder.h"
+#include "platform/canvas/CanvasUpdateRegistry.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/RectTransformUtility.h"
 #include "platform/canvas/Text.h"
@@ -14,7 +14,7 @@ void RichText::Changed() {
   parseDirty_ = true;
   layoutChangePending_ = true;
   SetLayoutDirty();
-  LayoutRebuilder::MarkElementForRebuild(this);
+  CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(this);
 }
 
 void RichText::SetText(std::string text) {
@@ -162,15 +162,15 @@ float RichText::preferredHeight() const {
   return height + margin_.y + margin_.w;
 }
 
-void RichText::Rebuild() {
-  if (!layoutChangePending_) return;
+void RichText::Rebuild(CanvasUpdate update) {
+  if (update != CanvasUpdate::PostLayout || !layoutChangePending_) return;
   layoutChangePending_ = false;
   onLayoutChanged_.Invoke();
 }
 
 void RichText::OnEnable() {
   Graphic::OnEnable();
-  if (layoutChangePending_) LayoutRebuilder::MarkElementForRebuild(this);
+  if (layoutChangePending_) CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(this);
 }
 
 }  // namespace pf

@@ -84,8 +84,8 @@ class RichText : public Graphic, public ILayoutElement, public ICanvasElement {
   int RegisterLayoutChangedCallback(std::function<void()> fn) { return onLayoutChanged_.AddListener(std::move(fn)); }
   void UnregisterLayoutChangedCallback(int id) { onLayoutChanged_.RemoveListener(id); }
 
-  // The layout pass: runs the layout-changed callbacks after a change.
-  void Rebuild() override;
+  // The post-layout step: runs the layout-changed callbacks after a change.
+  void Rebuild(CanvasUpdate update) override;
   void OnEnable() override;
 
  private:

@@ -5,6 +5,7 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/PointerEventData.h"
 #include "platform/canvas/RectTransformUtility.h"
+#include "platform/canvas/ScrollBounds.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
 
@@ -37,28 +38,13 @@ void ScrollRect::UpdateBounds(Box& view, Box& box) const {
   RectTransform* vr = viewRect();
   RectTransform* c = content.Get();
   if (!vr) return;
-  const Rect r = vr->rect();
-  view = {r.min(), r.max()};
+  auto flat = [](Vec3 v) { return Vec2{v.x, v.y}; };
+  const Bounds viewBounds = ScrollBounds::ViewBounds(*vr);
+  view = {flat(viewBounds.min()), flat(viewBounds.max())};
   if (!c) return;
-  const Mat4 toView = vr->worldToLocalMatrix();
-  bool first = true;
-  for (const Vec3& w : c->GetWorldCorners()) {
-    const Vec3 p = toView.MultiplyPoint3x4(w);
-    const Vec2 q{p.x, p.y};
-    box.min = first ? q : Vec2::Min(box.min, q);
-    box.max = first ? q : Vec2::Max(box.max, q);
-    first = false;
-  }
-  // Content smaller than the view counts as filling it, around the content's pivot.
-  const Vec2 pivot = c->pivot();
-  for (int a = 0; a < 2; ++a) {
-    const float excess = Get(view.size(), a) - Get(box.size(), a);
-    if (excess > 0) {
-      const float lo = Get(box.min, a) - excess * Get(pivot, a);
-      Set(box.min, a, lo);
-      Set(box.max, a, lo + Get(view.size(), a));
-    }
-  }
+  Bounds contentBounds = ScrollBounds::RectBounds(*vr, *c);
+  ScrollBounds::FitToView(contentBounds, viewBounds, c->pivot());
+  box = {flat(contentBounds.min()), flat(contentBounds.max())};
 }
 
 Vec2 ScrollRect::CalculateOffset(const Box& view, const Box& box, Vec2 delta) const {

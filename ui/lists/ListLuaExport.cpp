@@ -1,0 +1,66 @@
+#include "ui/lists/ListLuaExport.h"
+
+#include "platform/lua/LuaClass.h"
+#include "ui/lists/RecycleHorizontalScrollRect.h"
+#include "ui/lists/RecycleVerticalScrollRect.h"
+#include "ui/lua/LuaHost.h"
+
+namespace hm {
+namespace {
+
+// A public member as a read-write property.
+template <class V>
+auto Get(V RecycleScrollRectBase::*m) {
+  return [m](RecycleScrollRectBase* o) { return o->*m; };
+}
+template <class V>
+auto Set(V RecycleScrollRectBase::*m) {
+  return [m](RecycleScrollRectBase* o, V v) { o->*m = std::move(v); };
+}
+
+}  // namespace
+
+void ListLuaExport::Register(pf::LuaState& state) {
+  using B = RecycleScrollRectBase;
+  pf::LuaClass<B, pf::Component>(state, "RecycleScrollRectBase")
+      .Property("totalCount", Get(&B::totalCount), Set(&B::totalCount))
+      .Method("RefillCells", [](B* l) { l->RefillCells(); })
+      .Method("RefillCells", [](B* l, int startItem) { l->RefillCells(startItem); })
+      .Method("RefillCells", [](B* l, int startItem, float offset) { l->RefillCells(startItem, offset); })
+      .Method("RefillCellsFromEnd", [](B* l) { l->RefillCellsFromEnd(); })
+      .Method("RefillCellsFromEnd", [](B* l, int endItem) { l->RefillCellsFromEnd(endItem); })
+      .Method("RefillCellsFromEnd", [](B* l, int endItem, bool alignStart) { l->RefillCellsFromEnd(endItem, alignStart); })
+      .Method("RefreshCells", [](B* l) { l->RefreshCells(); })
+      .Method("RefreshCells", [](B* l, bool force) { l->RefreshCells(force); })
+      .Method("RefreshCellsKeepPos", [](B* l, int count, bool keepPos) { l->RefreshCellsKeepPos(count, keepPos); })
+      .Method("ClearCells", [](B* l) { l->ClearCells(); })
+      .Method("ScrollToCell", [](B* l, int index, float speed) { l->ScrollToCell(index, speed); })
+      .Method("ScrollToCellWithinTime", [](B* l, int index, float time) { l->ScrollToCellWithinTime(index, time); })
+      .Method("StopMovement", [](B* l) { l->StopMovement(); })
+      .Property("content", [](B* l) { return l->content(); }, [](B* l, pf::RectTransform* c) { l->m_Content = c; })
+      .Property("viewport", [](B* l) { return l->viewport(); }, [](B* l, pf::RectTransform* v) { l->SetViewport(v); })
+      .Property("viewRect", [](B* l) { return l->viewRect(); })
+      .Property("contentSpacing", [](B* l) { return l->contentSpacing(); })
+      .Property("contentConstraintCount", [](B* l) { return l->contentConstraintCount(); })
+      .Property("StartLine", [](B* l) { return l->StartLine(); })
+      .Property("CurrentLines", [](B* l) { return l->CurrentLines(); })
+      .Property("TotalLines", [](B* l) { return l->TotalLines(); })
+      .Property("horizontal", Get(&B::m_Horizontal), Set(&B::m_Horizontal))
+      .Property("vertical", Get(&B::m_Vertical), Set(&B::m_Vertical))
+      .Property("movementType", [](B* l) { return static_cast<int>(l->m_MovementType); },
+                [](B* l, int v) {
+                  if (v >= 0 && v <= 2) l->m_MovementType = static_cast<B::MovementType>(v);
+                })
+      .Property("elasticity", Get(&B::m_Elasticity), Set(&B::m_Elasticity))
+      .Property("inertia", Get(&B::m_Inertia), Set(&B::m_Inertia))
+      .Property("decelerationRate", Get(&B::m_DecelerationRate), Set(&B::m_DecelerationRate))
+      .Property("scrollSensitivity", Get(&B::m_ScrollSensitivity), Set(&B::m_ScrollSensitivity))
+      .Property("velocity", [](B* l) { return l->velocity(); }, [](B* l, pf::Vec2 v) { l->SetVelocity(v); });
+  pf::LuaClass<RecycleScrollRect, B>(state, "RecycleScrollRect");
+  pf::LuaClass<RecycleVerticalScrollRect, RecycleScrollRect>(state, "RecycleVerticalScrollRect");
+  pf::LuaClass<RecycleHorizontalScrollRect, RecycleScrollRect>(state, "RecycleHorizontalScrollRect");
+}
+
+void ListLuaExport::Install() { LuaHost::AddExporter(&ListLuaExport::Register); }
+
+}  // namespace hm
