@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/definition/GameDef.h"
 #include "foundation/records/Route.h"
 #include "link/player/MainPlayer.h"
 #include "platform/core/Node.h"
@@ -18,6 +19,8 @@
 #include "worldmap/troops/TroopLogic.h"
 
 namespace hm {
+
+TroopMarchState::TroopMarchState() : color(GameDef::MapGreenColor) {}
 
 pf::Tween* TroopMarchState::Tweener() const { return tweener.Get(); }
 

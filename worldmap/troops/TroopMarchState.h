@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/definition/GameDef.h"
 #include "foundation/entity/TroopData.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -28,6 +27,8 @@ class TroopMarchState : public TroopState {
   // Route textures of LineManager: the straight line to the target, the whole route.
   static constexpr int kStraightTexture = 0;
   static constexpr int kRouteTexture = 1;
+
+  TroopMarchState();
 
   // Kills the move tween where it is (not completed) and gives the line back; the state forgets
   // both, so a second call does nothing.
@@ -88,7 +89,8 @@ class TroopMarchState : public TroopState {
   float speed = 0;
   float movetime = 0;
   MarchLine::Line line;
-  pf::Color color = GameDef::MapGreenColor;
+  // The line colour; green until an entry picks it.
+  pf::Color color;
   bool m_isSelectMe = false;
   TroopData::Route fulltileds;
 

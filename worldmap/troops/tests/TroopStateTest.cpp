@@ -178,6 +178,34 @@ TEST_F(TroopStateTest, WithoutAnEndTimeThePaceIsTheStatusInterval) {
   }
 }
 
+TEST_F(TroopStateTest, EndTimeIsReadAsNumberOrText) {
+  struct Case {
+    const char* name;
+    Json endTime;  // null: the key is absent
+    float speed;
+  } cases[] = {
+      {"number", Json(kServerStart + 30000), 10},
+      {"text", Json(std::to_string(kServerStart + 15000)), 5},
+      {"text that does not read", Json("soon"), 10},
+      {"absent", Json(), 10},
+  };
+  int64_t guid = 715;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Pos at = At(0, 2 * static_cast<int>(guid - 715));
+    TroopLogic* t = Standing(guid, at);
+    time->SetServerMillisecondsTime(kServerStart);
+    Json j = March(guid, 3, at, 3, std::nullopt);
+    j["status_data"] = Json::object();
+    if (!c.endTime.is_null()) j["status_data"]["end_time"] = c.endTime;
+    Enter(t, j);
+    auto* walk = State<TroopWalkState>(t);
+    ASSERT_NE(walk, nullptr);
+    EXPECT_NEAR(walk->Speed(), c.speed, 1e-3f);
+    ++guid;
+  }
+}
+
 TEST_F(TroopStateTest, EscapeIsPacedByTheWholeMarchAndStartsInsideTheCurrentCell) {
   TroopLogic* t = Standing(720, At(0));
   Json j = March(720, 9, At(0), 3, std::nullopt);
@@ -605,12 +633,17 @@ TEST_F(TroopStateTest, SiegeTriggerAndFireByTheBuildingsTemplate) {
     int tid;
     const char* trigger;
     bool ahead;  // the fire stands 5 units ahead of the troop, else on the record position
-  } cases[] = {{102, "siege2", false}, {6, "siege2", false}, {3, "siege", true}};
+    std::vector<int32_t> centre;  // of the building on the cell; empty: the cell is the centre
+  } cases[] = {{102, "siege2", false, {}},
+               {6, "siege2", false, {}},
+               {3, "siege", true, {}},
+               {3, "siege", true, {5000, 1}}};  // a centre outside the map: heading as on a centre
   int64_t guid = 830;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tid);
     const Pos at = At(0, static_cast<int>(guid - 830) * 2);
     Cell(at)->building.tid = c.tid;
+    Cell(at)->building.center = c.centre;
     TroopLogic* t = Standing(guid, at);
     t->TroopInfo()->offsetPosition = {1, 0, 0};
     const pf::Vec3 node = NodeAt(t);
