@@ -44,7 +44,13 @@ TroopData::TroopData(int entityId, pf::Vec3 position, const Troop& troopRecord)
 
 void TroopData::UpdataRute(pf::Vec3 position, Route route) {
   _route = std::move(route);
+  ++routeReplacements;
   m_Position = position;
+}
+
+void TroopData::SetCurPos(const std::array<int32_t, 2>& pos) {
+  if (!troop.cur_pos) troop.cur_pos.emplace();
+  troop.cur_pos->assign(pos.begin(), pos.end());
 }
 
 void TroopData::ResetEntityId() { m_Id = EntityExtension::GenerateSerialId(GameEntry::Entity()); }
@@ -85,6 +91,7 @@ void TroopData::RefreshTroop(const Troop& troopRecord, pf::Vec3 position, Route 
 
 void TroopData::Refresh(pf::Vec3 position, Route route) {
   _route = std::move(route);
+  ++routeReplacements;
   m_Position = position;
   lastUpdateTime = RealtimeSinceStartup();
   if (pf::EventComponent* event = GameEntry::Event()) {
@@ -103,6 +110,7 @@ void TroopData::Clear() {
   EntityData::Clear();
   troop = Troop{};
   _route.reset();
+  ++routeReplacements;
   modelPath.clear();
   offsetPosition = pf::Vec3::zero();
   LimitModel = false;

@@ -1,5 +1,7 @@
 #pragma once
 // A marching troop: the player-model record, its march route and the leader's model.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +35,11 @@ class TroopData : public EntityData {
   int64_t Gid() const { return troop.guid; }
   int64_t Groupid() const { return troop.gid; }
   const Route& route() const { return _route; }
+  // Counts the replacements of the cell list (every RefreshTroop, UpdataRute and Clear replaces
+  // it, even with the same cells): a holder of the list compares counts, not addresses.
+  int RouteReplacements() const { return routeReplacements; }
+  // The cell the troop stands on, as the map moves it between server updates.
+  void SetCurPos(const std::array<int32_t, 2>& pos);
 
   void UpdataRute(pf::Vec3 position, Route route);
   // A new client id from the counter of EntityExtension.
@@ -52,7 +59,7 @@ class TroopData : public EntityData {
   // A client-made troop that is not such a copy.
   bool isTutorialHeroModel() const { return isTutorialTroop() && !isTutorialSimulateMyTroop(); }
 
-  // Every field back to its constructed value.
+  // Every field back to its constructed value (the replacement count goes on counting).
   void Clear() override;
 
   pf::Vec3 offsetPosition{};
@@ -71,6 +78,7 @@ class TroopData : public EntityData {
 
   Troop troop{};
   Route _route;
+  int routeReplacements = 0;
   std::string modelPath;
 };
 

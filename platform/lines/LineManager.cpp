@@ -64,15 +64,18 @@ int LineManager::autoCount() const {
 }
 
 void LineManager::DrawAll() {
-  std::vector<std::shared_ptr<Line3D>> lines;
+  // The scratch list keeps its storage from frame to frame: a steady set of lines allocates nothing.
+  drawing_.clear();
   for (const auto& w : auto_)
-    if (auto l = w.lock(); l && !l->destroyed() && l->isAutoDrawing()) lines.push_back(std::move(l));
-  auto_.assign(lines.begin(), lines.end());
-  for (auto& l : lines) l->Draw();
+    if (auto l = w.lock(); l && !l->destroyed() && l->isAutoDrawing()) drawing_.push_back(std::move(l));
+  auto_.assign(drawing_.begin(), drawing_.end());
+  for (auto& l : drawing_) l->Draw();
+  drawing_.clear();
 }
 
 void LineManager::Clear() {
   auto_.clear();
+  drawing_.clear();
   m_textures.clear();
 }
 

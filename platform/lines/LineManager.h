@@ -40,6 +40,7 @@ class LineManager {
   void Bind();
 
   std::vector<std::weak_ptr<Line3D>> auto_;
+  std::vector<std::shared_ptr<Line3D>> drawing_;
   World* world_ = nullptr;
   PhaseHook hook_;
 };

@@ -1,10 +1,15 @@
 #pragma once
-// A tied battle on the troop's cell.
+// A tied battle: the tie trigger of the side of the cell the troop stands on, set once per
+// entry; the state lasts while the status is a tie.
+#include <string>
+
 #include "worldmap/troops/TroopState.h"
 
 namespace hm {
 
 class TroopBattkeTieState : public TroopState {
+ public:
+  const std::string& ActionName() const { return actionname; }
 
  protected:
   void OnInit(TroopFsm& fsm) override;
@@ -12,6 +17,12 @@ class TroopBattkeTieState : public TroopState {
   void OnUpdate(TroopFsm& fsm, float elapseSeconds, float realElapseSeconds) override;
   void OnLeave(TroopFsm& fsm, bool isShutdown) override;
   void OnDestroy(TroopFsm& fsm) override;
+
+ private:
+  double lastMoveTime = 0;
+  // Real time after which the tie trigger is set; the largest value once it is.
+  double actiontime = 0;
+  std::string actionname;
 };
 
 }  // namespace hm

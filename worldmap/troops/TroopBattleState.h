@@ -1,10 +1,13 @@
 #pragma once
-// A fought battle on the troop's cell.
+// A fought battle on the troop's cell: "battle" for at least Interval[14] seconds of real time,
+// standing at the record position plus its offset.
 #include "worldmap/troops/TroopState.h"
 
 namespace hm {
 
 class TroopBattleState : public TroopState {
+ public:
+  double LastMoveTime() const { return lastMoveTime; }
 
  protected:
   void OnInit(TroopFsm& fsm) override;
@@ -12,6 +15,10 @@ class TroopBattleState : public TroopState {
   void OnUpdate(TroopFsm& fsm, float elapseSeconds, float realElapseSeconds) override;
   void OnLeave(TroopFsm& fsm, bool isShutdown) override;
   void OnDestroy(TroopFsm& fsm) override;
+
+ private:
+  // Real time since start-up at entry.
+  double lastMoveTime = 0;
 };
 
 }  // namespace hm

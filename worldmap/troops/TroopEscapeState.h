@@ -1,10 +1,12 @@
 #pragma once
-// The retreat of a beaten troop along its route.
-#include "worldmap/troops/TroopState.h"
+// The retreat of a beaten troop along its cell list, paced by the whole march (the route's
+// start time to the status's end time over its distance); the record's pose is not written
+// back.
+#include "worldmap/troops/TroopMarchState.h"
 
 namespace hm {
 
-class TroopEscapeState : public TroopState {
+class TroopEscapeState : public TroopMarchState {
  public:
   void OnMapSelectTroop(TroopFsm& fsm, bool isselectme) override;
 

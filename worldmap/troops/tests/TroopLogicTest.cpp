@@ -250,7 +250,10 @@ TEST(TroopLogicTest, IdleSetsItsTriggerOnEnterAndResetsItOnLeave) {
   EXPECT_EQ(Triggers(hero->Animator()), std::vector<std::string>{"idle"}) << "taken from the record at its show";
   hero->Animator()->ClearHistory();
   t->ChangeState(14);
-  EXPECT_EQ(hero->Animator()->history(), std::vector<std::string>{"ResetTrigger idle"});
+  const std::vector<std::string>& history = hero->Animator()->history();
+  ASSERT_FALSE(history.empty());
+  EXPECT_EQ(history.front(), "ResetTrigger idle");
+  EXPECT_EQ(Triggers(hero->Animator()), std::vector<std::string>{"battle"}) << "the entered state's trigger";
 }
 
 TEST(TroopLogicTest, SelectionShowsOneRingAndRemovesIt) {
@@ -368,9 +371,12 @@ TEST(TroopLogicTest, RefreshWithARecordPlacesTheNodeAndReportsTheStatus) {
   t->RefreshTroopStatus(troop, {10, 0, 20}, turn);
   EXPECT_EQ(t->transform()->localPosition(), pf::Vec3(11, 0, 22));
   EXPECT_TRUE(t->CanMove());
-  w.Frames(2);
+  w.Frames(1);
   EXPECT_EQ(w.statusChanged, std::vector<int64_t>{90});
   EXPECT_TRUE(TroopWorld::In<TroopWalkState>(t));
+  w.Frames(1);
+  EXPECT_TRUE(TroopWorld::In<TroopIdleState>(t)) << "a record without cells ends its walk on the first frame";
+  EXPECT_FALSE(t->CanMove());
 }
 
 TEST(TroopLogicTest, PetTakesThePlacementRowOfTheHeading) {
