@@ -13,6 +13,7 @@ WorldMapHooks::Hooks& Slot() {
   return hooks;
 }
 
+constexpr std::string_view kWorldMapPhase = "World-map phase, owned-neighbour query and teardown back to login";
 constexpr std::string_view kWorldMapScene = "World-map scene: start-up, visible-area streaming and zoom reactions";
 
 [[maybe_unused]] const bool kListed = pf::HookTables::Add("WorldMapHooks", [] {
@@ -20,6 +21,8 @@ constexpr std::string_view kWorldMapScene = "World-map scene: start-up, visible-
   return std::vector<pf::HookTables::Entry>{
       {"OnAddGrid", static_cast<bool>(h.OnAddGrid), kWorldMapScene},
       {"GetRegionUnit", static_cast<bool>(h.GetRegionUnit), kWorldMapScene},
+      // Installed by the world-map scene while the world-map phase runs.
+      {"GetAreaTileds", static_cast<bool>(h.GetAreaTileds), kWorldMapPhase},
   };
 });
 
@@ -35,6 +38,15 @@ void WorldMapHooks::OnAddGrid(void* sender, AddGridArgsKey& e) {
 
 int64_t WorldMapHooks::GetRegionUnit(int regionId) {
   return Slot().GetRegionUnit ? Slot().GetRegionUnit(regionId) : -1;
+}
+
+}  // namespace hm
+
+namespace hm {
+
+std::optional<std::vector<TiledRecord*>> WorldMapHooks::GetAreaTileds(const std::array<int32_t, 2>& pos, int radius) {
+  if (!Slot().GetAreaTileds) return std::nullopt;
+  return Slot().GetAreaTileds(pos, radius);
 }
 
 }  // namespace hm
