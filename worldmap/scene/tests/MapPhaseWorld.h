@@ -68,7 +68,15 @@ class RecordedDialog : public pf::UIFormLogic {
   std::shared_ptr<DialogData> data;
 };
 
-class PlainForm : public pf::UIFormLogic {};
+// A form that keeps its open user data.
+class PlainForm : public pf::UIFormLogic {
+ public:
+  void OnOpen(const std::any& userData) override {
+    pf::UIFormLogic::OnOpen(userData);
+    openData = userData;
+  }
+  std::any openData;
+};
 
 // Map file bytes by the phase's order (roads, world, ranges, borders).
 struct MapFiles {
@@ -336,6 +344,18 @@ class MapPhaseWorld : public GameWorld {
   char m_kKey = 0;
   std::vector<pf::EventSubscription> m_kSubscriptions;
   std::vector<std::string> m_kPrefabs;
+};
+
+// The world with a generated map and the rig, entered until the map is built.
+struct EnteredWorld : MapPhaseWorld {
+  ProcedureGame* game = nullptr;
+  explicit EnteredWorld(std::vector<std::string> settings = {"OnlineDB=false", "NeedLog=false", "NeedGM=false"})
+      : MapPhaseWorld(std::move(settings)) {
+    RegisterMap(SmallMap());
+    MakeRig();
+    game = Enter();
+    EXPECT_TRUE(StepUntil([this] { return game->ground != nullptr; }));
+  }
 };
 
 }  // namespace hm::test

@@ -20,18 +20,6 @@ bool Has(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// The world with a generated map and the rig, entered until the map is built.
-struct EnteredWorld : MapPhaseWorld {
-  ProcedureGame* game = nullptr;
-  explicit EnteredWorld(std::vector<std::string> settings = {"OnlineDB=false", "NeedLog=false", "NeedGM=false"})
-      : MapPhaseWorld(std::move(settings)) {
-    RegisterMap(SmallMap());
-    MakeRig();
-    game = Enter();
-    EXPECT_TRUE(StepUntil([this] { return game->ground != nullptr; }));
-  }
-};
-
 TEST(ProcedureGameTest, EntryBuildsTheMapFromTheFourFilesAndAsksForTheView) {
   MapPhaseWorld w;
   w.RegisterMap(SmallMap());
@@ -115,10 +103,7 @@ TEST(ProcedureGameTest, AMapThatDoesNotLoadOffersTheWayBackToLogin) {
     w.RegisterMap(c.files());
     w.MakeRig();
     ProcedureGame* game = w.Enter();
-    if (!w.StepUntil([&] { return w.LastDialog() != nullptr; })) {
-      for (auto& l : w.Logs()) std::cout << l << "\n";
-      FAIL();
-    }
+    ASSERT_TRUE(w.StepUntil([&] { return w.LastDialog() != nullptr; }));
     w.Frames(5);
     ASSERT_EQ(w.Dialogs().size(), 1u);
     const DialogData& d = *w.LastDialog()->data;
