@@ -208,8 +208,11 @@ class MapPhaseWorld : public GameWorld {
     }
   }
   void Prefab(const std::string& asset, const std::string& type) {
-    pf::ContentStore::Shared().RegisterMemory(
-        asset, R"({"name": "Form", "layer": "UI", "components": [{"type": ")" + type + R"("}]})");
+    Memory(asset, R"({"name": "Form", "layer": "UI", "components": [{"type": ")" + type + R"("}]})");
+  }
+  // An in-memory asset, gone at the end.
+  void Memory(const std::string& asset, std::string text) {
+    pf::ContentStore::Shared().RegisterMemory(asset, std::move(text));
     m_kPrefabs.push_back(asset);
   }
 

@@ -122,10 +122,8 @@ TEST(ProcedureGameTest, BackToLoginEndsTheGameInTheCallingFrame) {
   EnteredWorld w;
   w.MakeChannel();
   pf::Ref<Tiled> cell = w.game->ground->GetTiledByPos(2, 2);
-  w.Prefab("Assets/GameMain/Scenes/loading.morva", "");
-  pf::ContentStore::Shared().RegisterMemory("Assets/GameMain/Scenes/loading.morva", R"({"name": "loading", "roots": []})");
-  w.Prefab("Assets/GameMain/Scenes/Other.morva", "");
-  pf::ContentStore::Shared().RegisterMemory("Assets/GameMain/Scenes/Other.morva", R"({"name": "Other", "roots": []})");
+  w.Memory("Assets/GameMain/Scenes/loading.morva", R"({"name": "loading", "roots": []})");
+  w.Memory("Assets/GameMain/Scenes/Other.morva", R"({"name": "Other", "roots": []})");
   w.scenes->LoadScene("Assets/GameMain/Scenes/loading.morva");
   ASSERT_TRUE(w.StepUntil([&] { return w.scenes->SceneIsLoaded("Assets/GameMain/Scenes/loading.morva"); }));
   w.scenes->LoadScene("Assets/GameMain/Scenes/Other.morva");  // still loading at the call
