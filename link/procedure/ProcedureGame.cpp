@@ -208,9 +208,14 @@ void ProcedureGame::BuildMap() {
 
 void ProcedureGame::OnMapFileLoaded(size_t slot, std::string bytes) {
   m_kMapFiles[slot] = std::move(bytes);
-  if (ground != nullptr) return;
   for (const auto& file : m_kMapFiles) {
     if (!file) return;
+  }
+  if (ground != nullptr) {
+    // An entry that finds the map keeps it; the scene and the view start on it as on a new one.
+    m_kMapFiles = {};
+    MapReady(0, false);
+    return;
   }
   const ProcedureServices::Hooks& hooks = Hooks();
   if (hooks.MapFromFiles) {

@@ -50,6 +50,13 @@ TEST(ProcedureGameTest, EntryBuildsTheMapFromTheFourFilesAndAsksForTheView) {
   w.procedure->Fsm()->ChangeState<ProcedureLuaCommon>();
   EXPECT_EQ(GameScene::Instance()->ground, nullptr);
   EXPECT_FALSE(WorldMapHooks::GetAreaTileds({5, 5}, 1).has_value());
+
+  // An entry that finds the map keeps it and starts the scene on it.
+  Ground* kept = game->ground.get();
+  w.Enter();
+  ASSERT_TRUE(w.StepUntil([&] { return w.Count(w.sends, "login_done") == 2; }));
+  EXPECT_EQ(game->ground.get(), kept);
+  EXPECT_EQ(GameScene::Instance()->ground, kept);
 }
 
 TEST(ProcedureGameTest, TheSceneUnloadDestroysTheMapAndTheNextEntryBuildsAnother) {
