@@ -71,19 +71,13 @@ float ProcedureGame::ProcessTime() {
 }
 
 std::shared_ptr<pf::NetworkChannel> ProcedureGame::CurNetworkChannel() {
-  if (m_kNetworkChannel == nullptr) {
-    if (pf::NetworkComponent* network = GameEntry::Network()) {
-      m_kNetworkChannel = network->GetNetworkChannel(std::string(GameDef::CONNECT_CHANNEL));
-    }
-  }
-  // A destroyed channel is forgotten.
-  if (m_kNetworkChannel != nullptr) {
-    pf::NetworkComponent* network = GameEntry::Network();
-    if (network == nullptr || network->GetNetworkChannel(std::string(GameDef::CONNECT_CHANNEL)) != m_kNetworkChannel) {
-      m_kNetworkChannel.reset();
-    }
-  }
-  return m_kNetworkChannel;
+  std::shared_ptr<pf::NetworkChannel> channel = m_kNetworkChannel.lock();
+  pf::NetworkComponent* network = GameEntry::Network();
+  if (network == nullptr) return nullptr;
+  // A destroyed channel is forgotten; a new one of the name is looked up.
+  std::shared_ptr<pf::NetworkChannel> current = network->GetNetworkChannel(std::string(GameDef::CONNECT_CHANNEL));
+  if (channel != current) m_kNetworkChannel = current;
+  return current;
 }
 
 // --- phase steps ------------------------------------------------------------------------------

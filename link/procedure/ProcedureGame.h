@@ -138,7 +138,8 @@ class ProcedureGame : public ProcedureBase {
   ConnectStatus m_eConnectStatus = ConnectStatus::CS_NOT_CONNECT;
   float m_fReadyToReconnectTime = 0;
   int m_iAutoReconnectCount = 0;
-  std::shared_ptr<pf::NetworkChannel> m_kNetworkChannel;
+  // Kept weakly: the network service owns the channel and may destroy it.
+  std::weak_ptr<pf::NetworkChannel> m_kNetworkChannel;
   std::string m_kConnectStopReason;
   bool needtips = false;
   int m_eSocketErrorCode = 0;
