@@ -256,10 +256,20 @@ TEST(ProcedureGameReconnectTest, RefusedAttemptsComeAtOnceThenFiveSecondsApartTh
 TEST(ProcedureGameReconnectTest, AHostNameThatDoesNotResolveFailsEachAttempt) {
   ReconnectWorld w;
   w.LastServer("host.invalid", 4000);
+  // The lookup answers as the system's does for a name that does not resolve, without asking
+  // the machine's name service.
+  w.channel->SetResolver([](const std::string& host, int port) {
+    if (host != "host.invalid") return pf::NetworkChannel::ResolveHost(host, port);
+    pf::NetworkChannel::Resolution none;
+    none.socketError = 11001;
+    none.message = "host not found";
+    return none;
+  });
   w.peer.Drop();
   ASSERT_TRUE(w.StepUntil([&] { return w.game->AutoReconnectCount() == 1 &&
                                        w.game->ConnectState() == ConnectStatus::CS_NOT_CONNECT; }, w.kReal));
-  EXPECT_TRUE(w.game->SocketErrorCode() == 11001 || w.game->SocketErrorCode() == 11002);
+  EXPECT_EQ(w.game->SocketErrorCode(), 11001);
+  EXPECT_TRUE(w.LogsContain("OnNetworkClose SocketErrorCode:HostNotFound"));
   EXPECT_NEAR(w.game->ReadyToReconnectTime() - w.Now(), 5.0f, 0.11f);
   EXPECT_EQ(w.Dialog(), nullptr);
 }
