@@ -13,7 +13,6 @@ WorldMapHooks::Hooks& Slot() {
   return hooks;
 }
 
-constexpr std::string_view kWorldMapPhase = "World-map phase, owned-neighbour query and teardown back to login";
 constexpr std::string_view kWorldMapScene = "World-map scene: start-up, visible-area streaming and zoom reactions";
 
 [[maybe_unused]] const bool kListed = pf::HookTables::Add("WorldMapHooks", [] {
@@ -21,8 +20,8 @@ constexpr std::string_view kWorldMapScene = "World-map scene: start-up, visible-
   return std::vector<pf::HookTables::Entry>{
       {"OnAddGrid", static_cast<bool>(h.OnAddGrid), kWorldMapScene},
       {"GetRegionUnit", static_cast<bool>(h.GetRegionUnit), kWorldMapScene},
-      // Installed by the world-map scene while the world-map phase runs.
-      {"GetAreaTileds", static_cast<bool>(h.GetAreaTileds), kWorldMapPhase},
+      // Installed by the world-map scene's Init while the world-map phase runs.
+      {"GetAreaTileds", static_cast<bool>(h.GetAreaTileds), kWorldMapScene},
   };
 });
 
