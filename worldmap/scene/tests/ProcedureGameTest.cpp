@@ -250,6 +250,9 @@ TEST(ProcedureGameReconnectTest, RefusedAttemptsComeAtOnceThenFiveSecondsApartTh
   EXPECT_EQ(w.Dialog()->m_eEnableType, ProcessEnableType::ENABLE_BOTH);
   w.Frames(120);
   EXPECT_EQ(w.Attempts(), 3);
+  const std::string port = std::to_string(w.peer.Port());
+  EXPECT_TRUE(w.LogsContain("Try to reconnect login:127.0.0.1 port:" + port + " ,times:3"));
+  EXPECT_TRUE(w.LogsContain("<color=yellow>OnNetworkClose SocketErrorCode:ConnectionRefused  server stop reason:</color>"));
   EXPECT_TRUE(Has(w.lua, "UIHelper.ShowWaiting('',true)"));
 }
 
