@@ -53,15 +53,18 @@
 #include "platform/framework/ProcedureComponent.h"
 #include "platform/framework/ServiceRegistry.h"
 #include "platform/framework/UIComponent.h"
+#include "platform/framework/UIFormLogic.h"
 #include "platform/lua/LuaJson.h"
 #include "services/sdk/SDKManager.h"
 #include "ui/helper/UIHelper.h"
 #include "ui/helper/UIHelperServices.h"
 #include "ui/helper/UI_Controller.h"
 #include "ui/lua/LuaHost.h"
+#include "screens/map/TiledUIForm.h"
 #include "ui/widgets/WidgetServices.h"
 #include "worldmap/camera/CameraController.h"
 #include "worldmap/scene/GameScene.h"
+#include "worldmap/scene/ProcedureGameMap.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/model/MapServices.h"
 
@@ -160,7 +163,13 @@ void ClientApp::WireServices(const ClientOptions& options) {
   procedure.LoadingShowLanguage = [findLoading] {
     if (LoadingUIForm* f = findLoading()) f->OnShowLanguage();
   };
+  ProcedureGameMap::FillHooks(procedure);
   ProcedureServices::Set(std::move(procedure));
+  ProcedureGameMap::Hooks phaseMap;
+  phaseMap.RefreshTiledUIForm = [](pf::UIFormLogic& form) {
+    if (auto* panel = dynamic_cast<TiledUIForm*>(&form)) panel->RefreshPanel();
+  };
+  ProcedureGameMap::Set(std::move(phaseMap));
 
   UpdateServices::Hooks update;
   update.LoadUIRegistry = [] {
@@ -319,6 +328,7 @@ void ClientApp::WireServices(const ClientOptions& options) {
 void ClientApp::UnwireServices() {
   ProcedureBase::SetEnterObserver({});
   ProcedureServices::Set({});
+  ProcedureGameMap::Set({});
   UpdateServices::Set({});
   PacketHandler::SetServices({});
   AccountServices::Set({});

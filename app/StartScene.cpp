@@ -22,6 +22,7 @@
 #include "link/procedure/GameProcedures.h"
 #include "link/procedure/ProcedureLuaExport.h"
 #include "link/screens/DialogUIForm.h"
+#include "screens/map/TiledUIForm.h"
 #include "link/screens/LoadingUIForm.h"
 #include "link/screens/LoginUIForm.h"
 #include "link/screens/RealNameAuthenticationUIForm.h"
@@ -105,6 +106,7 @@ void StartScene::RegisterFormTypes() {
     LoadingUIForm::RegisterType();
     RealNameAuthenticationUIForm::RegisterType();
     DialogUIForm::RegisterType();
+    TiledUIForm::RegisterType();
     FlashUIForm::RegisterType();
     InitBGUIForm::RegisterType();
     UpdateTips::RegisterType();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "link/account/AccountServices.h"
 #include "link/player/PlayerServices.h"
 #include "platform/assets/ContentStore.h"
+#include "platform/core/HookTables.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/World.h"
@@ -84,8 +86,27 @@ TEST(ClientWiringTest, HooksReachTheStartSceneServicesUntilUnwired) {
     EXPECT_EQ(art->AtlasMap().size(), UI_Controller::m_altlasdic.size());
     EXPECT_NE(art->GetSprite("Login", "pic_server_00"), nullptr);
 
+    // The world-map phase's hooks: the scene, the map, the camera rig, picking, the cell panel
+    // and the teardown back to login.
+    std::set<std::string> set;
+    for (const pf::HookTables::Hook& hook : pf::HookTables::List()) {
+      if (hook.set) set.insert(hook.name);
+    }
+    for (const char* name :
+         {"ProcedureServices.GameSceneInit", "ProcedureServices.GameSceneUpdate",
+          "ProcedureServices.GameSceneClearAllTroopEntity", "ProcedureServices.GameSceneDispose",
+          "ProcedureServices.MapFromFiles", "ProcedureServices.MapFromScene", "ProcedureServices.CameraInit",
+          "ProcedureServices.CameraUnInit", "ProcedureServices.CameraResetAfterLogin", "ProcedureServices.MapUpdate",
+          "ProcedureServices.OpenTiledUI", "ProcedureServices.OpenTiledUIByPos", "ProcedureGameMap.RefreshTiledUIForm",
+          "UT_Helper.Teardown.BackToLogin"}) {
+      EXPECT_TRUE(set.count(name)) << name;
+    }
+    // Without a GroundData in the loaded scenes there is no scene map.
+    EXPECT_EQ(ProcedureServices::Get().MapFromScene(), nullptr);
+
     ClientApp::UnwireServices();
     EXPECT_FALSE(ProcedureServices::Get().UIControllerInit);
+    EXPECT_FALSE(ProcedureServices::Get().MapFromFiles);
     EXPECT_EQ(AccountServices::Bus(), nullptr);
     EXPECT_EQ(PlayerServices::Bus(), nullptr);
     EXPECT_EQ(PlayerServices::ServerSeconds(), 0);

@@ -13,6 +13,7 @@
 #include "app/StartScene.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
+#include "foundation/utility/UT_Helper.h"
 #include "platform/framework/EventComponent.h"
 #include "link/procedure/ProcedureLuaCommon.h"
 #include "platform/assets/Addressables.h"
@@ -94,6 +95,19 @@ TEST(LuaExportsTest, EnteringTheLuaPhaseHandsItToTheLuaPhaseManager) {
     if (line.starts_with("[ProcedureBase.OnEnter] ")) entered.push_back(line.substr(24));
   ASSERT_FALSE(entered.empty());
   EXPECT_EQ(entered.front(), "ProcedureInit");
+}
+
+// The scripts reach the one teardown back to login.
+TEST(LuaExportsTest, UT_HelperBackToLoginIsTheNativeTeardown) {
+  BootedClient client;
+  ASSERT_TRUE(client.booted);
+  const UT_Helper::TeardownHooks saved = UT_Helper::GetTeardown();
+  ASSERT_TRUE(saved.BackToLogin);
+  int calls = 0;
+  UT_Helper::SetTeardown({[&] { ++calls; }});
+  EXPECT_TRUE(client.host->DoString("CS.UT_Helper.BackToLogin()", "chunkName").ok());
+  UT_Helper::SetTeardown(saved);
+  EXPECT_EQ(calls, 1);
 }
 
 // Every listed kind is bound, or waits on the list below for the issue or subsystem that

@@ -157,7 +157,31 @@ UT_Helper::Hooks& HookSlot() {
   };
 });
 
+UT_Helper::TeardownHooks& TeardownSlot() {
+  static UT_Helper::TeardownHooks hooks;
+  return hooks;
+}
+
+[[maybe_unused]] const bool kTeardownListed = pf::HookTables::Add("UT_Helper.Teardown", [] {
+  return std::vector<pf::HookTables::Entry>{{"BackToLogin", static_cast<bool>(TeardownSlot().BackToLogin)}};
+});
+
+bool g_backToLoginRunning = false;
+
 }  // namespace
+
+void UT_Helper::SetTeardown(TeardownHooks hooks) { TeardownSlot() = std::move(hooks); }
+
+const UT_Helper::TeardownHooks& UT_Helper::GetTeardown() { return TeardownSlot(); }
+
+void UT_Helper::BackToLogin() {
+  if (g_backToLoginRunning || !TeardownSlot().BackToLogin) return;
+  g_backToLoginRunning = true;
+  // A copy: a step may replace the hook table.
+  const std::function<void()> teardown = TeardownSlot().BackToLogin;
+  teardown();
+  g_backToLoginRunning = false;
+}
 
 void UT_Helper::Set(Hooks hooks) { HookSlot() = std::move(hooks); }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Number parsers that never fail, the valid-name check, a signed angle and the troop slot of a
-// troop id.
+// Number parsers that never fail, the valid-name check, a signed angle, the troop slot of a
+// troop id and the teardown back to login.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -24,6 +24,17 @@ class UT_Helper {
   };
   static void Set(Hooks hooks);
   static const Hooks& Get();
+
+  // The teardown back to login, which the phase layer fills (GameProcedures.AddTo).
+  struct TeardownHooks {
+    // Unset: BackToLogin does nothing.
+    std::function<void()> BackToLogin;
+  };
+  static void SetTeardown(TeardownHooks hooks);
+  static const TeardownHooks& GetTeardown();
+  // Ends the running game and goes back to the update and login flow, in the calling frame.
+  // A call made while one runs returns at once.
+  static void BackToLogin();
 
   // None without the hook or a matching row.
   static const GameLanguageConfig* GetGameLanguageConfig();

@@ -39,6 +39,35 @@ bool LogicHelper::IsGroupControl(const TiledRecord* tiled) {
   return unit != 0 && unit == player->gid;
 }
 
+bool LogicHelper::IsNeighoursOccupy(const TiledRecord* tiled) {
+  const MainPlayer* player = MainPlayer::Instance();
+  if (tiled == nullptr || player == nullptr) return false;
+  auto qualifies = [player](const TiledRecord* cell) {
+    if (cell == nullptr || cell->Status != TiledStatus::Occupied) return false;
+    return cell->building.owner == player->id || (cell->Gid() != 0 && cell->Gid() == player->gid);
+  };
+  auto anyAround = [&](const std::array<int32_t, 2>& pos, bool& noMap) {
+    std::optional<std::vector<TiledRecord*>> area = WorldMapHooks::GetAreaTileds(pos, 1);
+    if (!area) {
+      noMap = true;
+      return false;
+    }
+    for (const TiledRecord* cell : *area) {
+      if (qualifies(cell)) return true;
+    }
+    return false;
+  };
+  bool noMap = false;
+  if (!tiled->building.pos_list.empty()) {
+    for (const std::array<int32_t, 2>& pos : tiled->building.pos_list) {
+      if (anyAround(pos, noMap)) return true;
+      if (noMap) return false;
+    }
+    return false;
+  }
+  return anyAround(tiled->pos, noMap);
+}
+
 bool LogicHelper::IsProtected(const TiledRecord* tiled) {
   if (tiled == nullptr) return false;
   return tiled->building.protected_time / 1000 - PlayerServices::ServerSeconds() > 0;

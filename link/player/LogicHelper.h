@@ -34,6 +34,11 @@ class LogicHelper {
   static bool IsGroupControl(const TiledRecord* tiled);
   // The building's protection (server milliseconds) ends after the current server second.
   static bool IsProtected(const TiledRecord* tiled);
+  // The cell touches one held by the player or the player's group: for a building with a
+  // pos_list, the cells within distance 1 of each listed position (not the cell's own), else
+  // those within distance 1 of the cell's position. False for a null cell, without the player
+  // or without the map.
+  static bool IsNeighoursOccupy(const TiledRecord* tiled);
   // The cell the tutorial keeps empty next to the player's city.
   static bool IsTutorialEmptyTiled(int x, int y);
 };

@@ -20,6 +20,8 @@ constexpr std::string_view kWorldMapScene = "World-map scene: start-up, visible-
   return std::vector<pf::HookTables::Entry>{
       {"OnAddGrid", static_cast<bool>(h.OnAddGrid), kWorldMapScene},
       {"GetRegionUnit", static_cast<bool>(h.GetRegionUnit), kWorldMapScene},
+      // Installed by the world-map scene's Init while the world-map phase runs.
+      {"GetAreaTileds", static_cast<bool>(h.GetAreaTileds), kWorldMapScene},
   };
 });
 
@@ -35,6 +37,15 @@ void WorldMapHooks::OnAddGrid(void* sender, AddGridArgsKey& e) {
 
 int64_t WorldMapHooks::GetRegionUnit(int regionId) {
   return Slot().GetRegionUnit ? Slot().GetRegionUnit(regionId) : -1;
+}
+
+}  // namespace hm
+
+namespace hm {
+
+std::optional<std::vector<TiledRecord*>> WorldMapHooks::GetAreaTileds(const std::array<int32_t, 2>& pos, int radius) {
+  if (!Slot().GetAreaTileds) return std::nullopt;
+  return Slot().GetAreaTileds(pos, radius);
 }
 
 }  // namespace hm

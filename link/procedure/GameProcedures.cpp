@@ -4,7 +4,9 @@
 
 #include "link/procedure/ProcedureBattle.h"
 #include "link/procedure/ProcedureFlash.h"
+#include "foundation/utility/UT_Helper.h"
 #include "link/procedure/ProcedureGame.h"
+#include "link/procedure/ProcedureHelper.h"
 #include "link/procedure/ProcedureInit.h"
 #include "link/procedure/ProcedureLaunch.h"
 #include "link/procedure/ProcedureLoading.h"
@@ -26,6 +28,7 @@ void GameProcedures::AddTo(pf::ProcedureComponent& procedure) {
   procedure.AddProcedure(std::make_unique<ProcedureBattle>());
   procedure.AddProcedure(std::make_unique<ProcedureLuaCommon>());
   procedure.SetEntranceProcedure<ProcedureFlash>();
+  UT_Helper::SetTeardown({&ProcedureHelper::BackToLogin});
 }
 
 }  // namespace hm

@@ -99,17 +99,21 @@ void ProcedureLaunch::OnNetworkConnected(void*, pf::BaseEventArgs&) { pf::Log::D
 
 void ProcedureLaunch::OnOpenUIFormSuccess(void*, pf::BaseEventArgs&) { pf::Log::Debug("打开Login UI"); }
 
+void ProcedureLaunch::ApplyLoginClock(const nlohmann::ordered_json& data) {
+  const int64_t nowTime = LongMember(data, "now_time");
+  const int64_t joinTime = LongMember(data, "join_server_ts");
+  if (TimeComponent* time = GameEntry::TimeComp()) {
+    time->SetServerMillisecondsTime(nowTime);
+    time->SetJoinServerTime(joinTime);
+  }
+}
+
 void ProcedureLaunch::OnLogin(void*, pf::BaseEventArgs& args) {
   auto& e = static_cast<NetworkLoginArgs&>(args);
   MainPlayer::OnLogin(e.Data());
   ProcedureServices::Call(ProcedureServices::Get().QualityInit);
 
-  int64_t nowTime = LongMember(e.Data(), "now_time");
-  int64_t joinTime = LongMember(e.Data(), "join_server_ts");
-  if (TimeComponent* time = GameEntry::TimeComp()) {
-    time->SetServerMillisecondsTime(nowTime);
-    time->SetJoinServerTime(joinTime);
-  }
+  ApplyLoginClock(e.Data());
 
   MainPlayer* player = MainPlayer::Instance();
   if (player == nullptr) {

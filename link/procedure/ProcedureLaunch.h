@@ -1,6 +1,8 @@
 #pragma once
 // The login screen and the "login" reply: the reply builds the player model and sets the
 // server clock; an unknown age opens the real-name form, a known one requests the season scene.
+#include <nlohmann/json.hpp>
+
 #include "link/procedure/ProcedureBase.h"
 
 namespace pf {
@@ -22,6 +24,9 @@ class ProcedureLaunch : public ProcedureBase {
   void OnOpenUIFormSuccess(void* sender, pf::BaseEventArgs& e);
 
   int LoginUIFormId() const { return loginUIFormId; }
+  // The server clock and the join time from a "login" reply's "now_time" and "join_server_ts"
+  // (integers, or texts parsed; 0 when missing).
+  static void ApplyLoginClock(const nlohmann::ordered_json& data);
 
  protected:
   void OnEnter(pf::ProcedureOwner& procedureOwner) override;

@@ -1,5 +1,6 @@
 #include "link/procedure/ProcedureLuaExport.h"
 
+#include "foundation/utility/UT_Helper.h"
 #include "link/procedure/ProcedureLuaCommon.h"
 #include "platform/lua/LuaClass.h"
 #include "ui/lua/LuaHost.h"
@@ -18,6 +19,8 @@ void ProcedureLuaExport::Register(pf::LuaState& state) {
       .Method("GetLong", &P::GetLong)
       .Method("GetInt", &P::GetInt)
       .Method("GetBoolean", &P::GetBoolean);
+  // The teardown back to login, the same function the native callers use.
+  pf::LuaClass<void>(state, "UT_Helper").Function("BackToLogin", [] { UT_Helper::BackToLogin(); });
 }
 
 void ProcedureLuaExport::Install() { LuaHost::AddExporter(&ProcedureLuaExport::Register); }

@@ -41,6 +41,18 @@ constexpr std::string_view kTrial = "Trial mode";
       {"TrialDispose", static_cast<bool>(h.TrialDispose), kTrial},
       {"TrialGetBossTile", static_cast<bool>(h.TrialGetBossTile), kTrial},
       {"TrialLookAt", static_cast<bool>(h.TrialLookAt), kTrial},
+      {"GameSceneInit", static_cast<bool>(h.GameSceneInit)},
+      {"GameSceneUpdate", static_cast<bool>(h.GameSceneUpdate)},
+      {"GameSceneClearAllTroopEntity", static_cast<bool>(h.GameSceneClearAllTroopEntity)},
+      {"GameSceneDispose", static_cast<bool>(h.GameSceneDispose)},
+      {"MapFromFiles", static_cast<bool>(h.MapFromFiles)},
+      {"MapFromScene", static_cast<bool>(h.MapFromScene)},
+      {"CameraInit", static_cast<bool>(h.CameraInit)},
+      {"CameraUnInit", static_cast<bool>(h.CameraUnInit)},
+      {"CameraResetAfterLogin", static_cast<bool>(h.CameraResetAfterLogin)},
+      {"MapUpdate", static_cast<bool>(h.MapUpdate)},
+      {"OpenTiledUI", static_cast<bool>(h.OpenTiledUI)},
+      {"OpenTiledUIByPos", static_cast<bool>(h.OpenTiledUIByPos)},
       {"PersistentDataPath", !h.PersistentDataPath.empty()},
   };
 });

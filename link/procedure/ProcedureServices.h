@@ -5,14 +5,19 @@
 // while unset.
 #include <any>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/framework/BaseComponent.h"
 
 namespace hm {
+
+class Ground;
+class ProcedureGame;
 
 // The trial scene's boss tile as the boss jump needs it.
 struct TrialBossTile {
@@ -62,6 +67,33 @@ class ProcedureServices {
     // Unset: none.
     std::function<std::optional<TrialBossTile>()> TrialGetBossTile;
     std::function<void(const pf::Vec3& position)> TrialLookAt;
+
+    // The world-map scene (GameScene): Init with the phase's map on entry, Update each frame
+    // while the map exists, ClearAllTroopEntity after a reconnect's "login" reply, Dispose on
+    // leave. Unset: skipped.
+    std::function<void(ProcedureGame& phase)> GameSceneInit;
+    std::function<void()> GameSceneUpdate;
+    std::function<void()> GameSceneClearAllTroopEntity;
+    std::function<void()> GameSceneDispose;
+
+    // The world map of the phase (ProcedureGameMap, camera rig). The map from the bytes of the
+    // world, road, mountain-range and city-border files, and the map of a GroundData object in
+    // the loaded scenes; null when the factory refuses the files or no GroundData is loaded.
+    // Unset: null (no map).
+    std::function<std::shared_ptr<Ground>(std::string_view world, std::string_view roads, std::string_view ranges,
+                                          std::string_view borders)>
+        MapFromFiles;
+    std::function<std::shared_ptr<Ground>()> MapFromScene;
+    // CameraController.Init(yaw) / UnInit / ResetRayTime + ResetLastPos. Unset: skipped.
+    std::function<void(int yaw)> CameraInit;
+    std::function<void()> CameraUnInit;
+    std::function<void()> CameraResetAfterLogin;
+    // Tap picking of the frame (ProcedureGameMap.UpdateTap). Unset: no picking.
+    std::function<void(ProcedureGame& phase)> MapUpdate;
+    // Opens or refreshes the cell panel for HitTiled / selects the cell at (x, y) and opens its
+    // panel. Unset: nothing opened.
+    std::function<void(ProcedureGame& phase)> OpenTiledUI;
+    std::function<void(ProcedureGame& phase, int x, int y)> OpenTiledUIByPos;
 
     // The app's persistent data folder (the client log file goes there). Unset: empty, no
     // log file.

@@ -11,7 +11,7 @@
 
 #include "link/account/ServerInfo.h"
 #include "link/screens/ButtonBindings.h"
-#include "link/screens/ConnectStatus.h"
+#include "link/network/ConnectStatus.h"
 #include "platform/canvas/Button.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/Image.h"

@@ -41,6 +41,7 @@ enum class KeyCode : int {
   UpArrow = 273, DownArrow, RightArrow, LeftArrow,
   LeftShift = 304,
   LeftControl = 306,
+  LeftAlt = 308,
 };
 
 class Input {

@@ -289,11 +289,14 @@ TEST(OnShowLoadingTest, TwoRequestsSubscribeTheLoadHandlersOnce) {
   w.Request("SceneA", "", 0, 0, "game", 0);
   w.Request("SceneB", "", 0, 0, "game", 0);
   w.Frames(1);
-  EXPECT_EQ(GameEntry::Event()->EventHandlerCount(pf::LoadSceneSuccessEventArgs::EventId), before + 1);
-  // No target phase: the scenes load and the phase stays.
+  // The loading phase's handler once, and the clean-up's wait for SceneA, which was still
+  // loading when the second request cleared the scenes.
+  EXPECT_EQ(GameEntry::Event()->EventHandlerCount(pf::LoadSceneSuccessEventArgs::EventId), before + 2);
+  // No target phase: the scenes load and the phase stays; SceneA goes once it has loaded.
   ASSERT_TRUE(w.StepUntil([&] { return w.SceneLoaded("Assets/GameMain/Scenes/SceneB.morva"); }));
   w.Frames(5);
   EXPECT_EQ(w.Current(), "ProcedureLaunch");
+  EXPECT_FALSE(w.SceneLoaded("Assets/GameMain/Scenes/SceneA.morva"));
 }
 
 TEST(ProcedureLuaCommonTest, DataStoreAndPhaseChanges) {

@@ -1,9 +1,3 @@
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +9,7 @@
 #include "foundation/utility/UT_Helper.h"
 #include "foundation/text/BadWordsComponent.h"
 #include "link/tests/GameWorld.h"
+#include "platform/testkit/FullAcceptQueueListener.h"
 #include "platform/framework/ServiceRegistry.h"
 #include "ui/helper/UIHelperServices.h"
 #include "ui/helper/tests/ConfigTables.h"
@@ -23,35 +18,6 @@ namespace hm::test {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// A loopback listener whose accept queue is full: a connect to it neither succeeds nor fails.
-struct Blackhole {
-  int listenFd = -1;
-  int port = 0;
-  std::vector<int> fillers;
-
-  Blackhole() {
-    listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(listenFd, 0);
-    socklen_t len = sizeof addr;
-    ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
-    port = ntohs(addr.sin_port);
-    for (int i = 0; i < 3; ++i) {
-      int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-      ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-      fillers.push_back(fd);
-    }
-    ::usleep(50000);
-  }
-  ~Blackhole() {
-    for (int fd : fillers) ::close(fd);
-    ::close(listenFd);
-  }
-};
 
 struct LoginTest : ::testing::Test {
   ScreensWorld w;
@@ -381,8 +347,8 @@ TEST_F(LoginTest, ServerUnderMaintenanceShowsTheNoticeInstead) {
 TEST_F(LoginTest, ConnectTimeOutOffersRetryThatConnectsAgain) {
   SDKManager::SetUseHalcyra(false);
   AccountManager::Instance()->LoginSucceed("bob", "pw");
-  Blackhole hole;
-  SetRecommend("127.0.0.1", hole.port, 1);
+  pf::FullAcceptQueueListener hole;
+  SetRecommend("127.0.0.1", hole.Port(), 1);
   LoginUIForm* form = Open();
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(WaitEnter());
