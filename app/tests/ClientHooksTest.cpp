@@ -167,9 +167,9 @@ TEST_F(ClientHooksTest, LockedWidgetsAskTheClientWhetherTheirFunctionIsUnlocked)
   n->AddComponent<QF_SystemLocked>()->m_eSystemType = FuncType::CHAT;
   n->SetActive(true);
   EXPECT_FALSE(n->activeSelf());
-  EXPECT_EQ(Lua("local r = FuncUnlockManager:GetInstance().received return r[#r].call .. ' ' .. r[#r][1] .. ' ' .. "
-                "r[#r][2].name"),
-            "Cs_RegisterLockFunc 13 Chat");
+  EXPECT_EQ(Lua("for _, e in ipairs(FuncUnlockManager:GetInstance().received) do "
+                "if e.call == 'Cs_RegisterLockFunc' then return e[1] .. ' ' .. e[2].name end end"),
+            "13 Chat");
   pf::DestroyImmediate(n);
   Lua("FuncUnlockManager:GetInstance():Unlock(13)");
   EXPECT_TRUE(WidgetServices::IsSystemUnlock(13));

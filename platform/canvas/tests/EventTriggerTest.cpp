@@ -57,7 +57,9 @@ TEST_F(EventTriggerTest, EachEventReachesTheEntriesOfItsKindInListOrder) {
   world.Frames(1);
   Input::EndTouch(0, {180, 150});
   world.Frames(1);
-  EXPECT_EQ(got, (std::vector<std::string>{"down@150", "down2@150", "begin@180", "drag@180", "up@180", "end@180"}));
+  // The trigger took both the press and the drag, so the release still clicks.
+  EXPECT_EQ(got, (std::vector<std::string>{"down@150", "down2@150", "begin@180", "drag@180", "up@180", "click@180",
+                                           "end@180"}));
 
   got.clear();
   BaseEventData base;
