@@ -22,6 +22,7 @@
 #include "link/account/AccountServices.h"
 #include "link/network/NetworkSendEventArgs.h"
 #include "link/network/PacketHandler.h"
+#include "link/player/LogicHelper.h"
 #include "link/player/PlayerHooksInstaller.h"
 #include "link/player/PlayerServices.h"
 #include "link/procedure/ProcedureBase.h"
@@ -322,6 +323,7 @@ void ClientApp::WireServices(const ClientOptions& options) {
     CameraController* rig = pf::FindFirstObjectOfType<CameraController>(false);
     return rig != nullptr ? rig->UICamera() : nullptr;
   };
+  widgets.IsSystemUnlock = [](int funcType) { return LogicHelper::IsSystemUnlock(funcType); };
   WidgetServices::Set(std::move(widgets));
 }
 

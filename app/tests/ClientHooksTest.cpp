@@ -41,6 +41,8 @@
 #include "platform/testkit/GameServerPeer.h"
 #include "platform/testkit/LogCapture.h"
 #include "ui/lua/LuaHost.h"
+#include "ui/widgets/QF_SystemLocked.h"
+#include "ui/widgets/WidgetServices.h"
 
 namespace hm {
 namespace {
@@ -155,6 +157,22 @@ TEST_F(ClientHooksTest, SystemUnlockIsAnsweredByTheSampleLua) {
   EXPECT_FALSE(LogicHelper::IsSystemUnlock(4));
   EXPECT_EQ(Lua("local r = FuncUnlockManager:GetInstance().received return r[#r].call .. ' ' .. r[#r][1]"),
             "IsFuncUnlock 4");
+}
+
+// A locked-function widget asks the client, which asks the sample Lua, and hands its node over.
+TEST_F(ClientHooksTest, LockedWidgetsAskTheClientWhetherTheirFunctionIsUnlocked) {
+  EXPECT_FALSE(WidgetServices::IsSystemUnlock(13));
+  pf::Node* n = pf::Node::Create("Chat");
+  n->SetActive(false);
+  n->AddComponent<QF_SystemLocked>()->m_eSystemType = FuncType::CHAT;
+  n->SetActive(true);
+  EXPECT_FALSE(n->activeSelf());
+  EXPECT_EQ(Lua("for _, e in ipairs(FuncUnlockManager:GetInstance().received) do "
+                "if e.call == 'Cs_RegisterLockFunc' then return e[1] .. ' ' .. e[2].name end end"),
+            "13 Chat");
+  pf::DestroyImmediate(n);
+  Lua("FuncUnlockManager:GetInstance():Unlock(13)");
+  EXPECT_TRUE(WidgetServices::IsSystemUnlock(13));
 }
 
 // The game server's "login" reply and a "trial_changed" push over a real socket: the pool's

@@ -111,6 +111,8 @@ TEST(SampleContentTest, NativeLuaSnippetsRunAgainstTheSampleScripts) {
       "UIManager:GetInstance():ClearAllUI()",
       "return LocalizationManager:GetInstance():IsLoadDone()",
       "return FuncUnlockManager:GetInstance():IsFuncUnlock(3)",
+      "FuncUnlockManager:GetInstance():Cs_RegisterLockFunc({13, nil})",
+      "FuncUnlockManager:GetInstance():Cs_UnregisterLockFunc({13, nil})",
       "return TutorialManager:GetInstance():IsTutorialStepCompleted(1, 2)",
   };
   for (const char* code : snippets) {

@@ -5,17 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/definition/FuncType.h"
+
 namespace hm {
 
 class TiledRecord;
-
-enum class FuncType : int {
-  BATTLE_REPORT = 9,
-  RECRUIT = 10,
-  TASK = 12,
-  CHAT = 13,
-  HIDE_BEFORE_CONTINUE_TUTORIAL = 14,
-};
 
 class LogicHelper {
  public:

@@ -15,6 +15,7 @@
 #include "platform/canvas/CanvasScaler.h"
 #include "platform/canvas/ContentSizeFitter.h"
 #include "platform/canvas/EventSystem.h"
+#include "platform/canvas/EventTrigger.h"
 #include "platform/canvas/GraphicRaycaster.h"
 #include "platform/canvas/GridLayoutGroup.h"
 #include "platform/canvas/HorizontalLayoutGroup.h"
@@ -251,6 +252,8 @@ void CanvasTypes::RegisterAll() {
       .Field("transition", &Selectable::transition, EnumNames({"None", "ColorTint", "SpriteSwap", "Animation"}))
       .Field("targetGraphic", &Selectable::targetGraphic);
   ComponentFields::Register<Button>("Button").Inherit("Selectable");
+  // Its entries are bound in code; the prefab format has no form for them.
+  ComponentFields::Register<EventTrigger>("EventTrigger");
   ComponentFields::Register<ToggleGroup>("ToggleGroup").Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
   ComponentFields::Register<Toggle>("Toggle")
       .Inherit("Selectable")

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "ui/widgets/PressScaleStep.h"
 
 namespace hm {
 
@@ -18,7 +19,7 @@ class UIBtnScaleEffect : public pf::Component, public pf::IPointerDownHandler, p
   float pointerScale = 0.9f;
   pf::Vec3 baseScle = pf::Vec3::one();
 
-  bool stepRunning() const { return step_.running; }
+  bool stepRunning() const { return step_.running(); }
 
   void Awake() override;
   void OnEnable() override;
@@ -28,16 +29,9 @@ class UIBtnScaleEffect : public pf::Component, public pf::IPointerDownHandler, p
   void OnPointerUp(pf::PointerEventData& eventData) override;
 
  private:
-  struct Step {
-    bool running = false;
-    float begin = 1, end = 1, duration = 0, t = 0;
-    int64_t frame = -1;  // frame of the last advance
-  };
   pf::Transform* Target() const;
-  void StartStep(float begin, float end, float duration);
-  void Advance();
   void Restore();
-  Step step_;
+  PressScaleStep step_;
 };
 
 }  // namespace hm

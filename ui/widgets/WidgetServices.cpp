@@ -14,7 +14,8 @@ WidgetServices::Hooks& Slot() {
 }
 
 [[maybe_unused]] const bool kListed = pf::HookTables::Add("WidgetServices", [] {
-  return std::vector<pf::HookTables::Entry>{{"UICamera", static_cast<bool>(Slot().UICamera)}};
+  return std::vector<pf::HookTables::Entry>{{"UICamera", static_cast<bool>(Slot().UICamera)},
+                                             {"IsSystemUnlock", static_cast<bool>(Slot().IsSystemUnlock)}};
 });
 
 }  // namespace
@@ -24,5 +25,9 @@ void WidgetServices::Set(Hooks hooks) { Slot() = std::move(hooks); }
 const WidgetServices::Hooks& WidgetServices::Get() { return Slot(); }
 
 pf::Camera* WidgetServices::UICamera() { return Slot().UICamera ? Slot().UICamera() : nullptr; }
+
+bool WidgetServices::IsSystemUnlock(int funcType) {
+  return Slot().IsSystemUnlock ? Slot().IsSystemUnlock(funcType) : false;
+}
 
 }  // namespace hm

@@ -119,10 +119,12 @@ TEST_F(WidgetLuaTest, LinkClicksBroadcastFiveValuesWithTheIdUnchanged) {
   ASSERT_EQ(label->linkCount(), 1);
   ASSERT_EQ(label->GetLinkID(0), id);
   int asked = 0;
-  WidgetServices::Set({.UICamera = [&asked]() -> pf::Camera* {
+  WidgetServices::Hooks hooks;
+  hooks.UICamera = [&asked]() -> pf::Camera* {
     ++asked;
     return nullptr;
-  }});
+  };
+  WidgetServices::Set(std::move(hooks));
   Tap({105, 140});  // beside the link
   EXPECT_EQ(Broadcasts(), "");
   Tap({125, 140});
