@@ -205,7 +205,8 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       "RoutineComponent", "GfxComponent", "MainPlayer", "ProcedureLuaCommon", "QualityComponent", "RD_Gfx",
       "RD_Model", "SoundExtension", "SubScenesComponent", "TimeComponent", "SDKManager", "SDK_Platform_Halcyra",
       "HeroPreviewScene", "GameEntry", "ScreenTileChangeArgs", "SelectMapTroop", "LuaSceneHelper", "Draggable",
-      "RT_SwitchTroops_TroopSlot", "RT_Troops3D_HeroSlot", "HpBarSplit", "UITimeLine"};
+      "RT_SwitchTroops_TroopSlot", "RT_Troops3D_HeroSlot", "HpBarSplit", "UITimeLine", "GfxAssetLoader",
+      "GfxUICanvasHelper"};
   // Lua names that are tables of values (enumerations) rather than classes.
   auto isBound = [&](std::string_view name) {
     if (lua->FindClass(name)) return true;

@@ -18,6 +18,8 @@
 //   "SliderColor": "slider", "fill" (paths)
 //   "Draggable"; "RT_SwitchTroops_TroopSlot": "m_iTroopIndex", "m_iHeroSlotIndex";
 //   "RT_Troops3D_HeroSlot": "m_iSlotIndex"; "UITimeLine": see UITimeLine.h
+//   "MouseEffect", "GfxAssetLoader", "GfxUICanvasHelper", "UIParticleAssetLoader": see their
+//     headers
 namespace hm {
 
 class WidgetTypes {
