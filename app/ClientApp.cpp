@@ -62,6 +62,7 @@
 #include "ui/helper/UI_Controller.h"
 #include "ui/lua/LuaHost.h"
 #include "screens/map/TiledUIForm.h"
+#include "ui/widgets/MouseEffect.h"
 #include "ui/widgets/WidgetServices.h"
 #include "worldmap/camera/CameraController.h"
 #include "worldmap/scene/GameScene.h"
@@ -165,6 +166,12 @@ void ClientApp::WireServices(const ClientOptions& options) {
     if (LoadingUIForm* f = findLoading()) f->OnShowLanguage();
   };
   ProcedureGameMap::FillHooks(procedure);
+  // Each entry into the launch phase: the rig's UI camera (WidgetServices) plays the click
+  // effect; the component is added once.
+  procedure.EnsureMouseEffect = [] {
+    pf::Camera* ui = WidgetServices::UICamera();
+    if (ui != nullptr && ui->node()->GetComponent<MouseEffect>() == nullptr) ui->node()->AddComponent<MouseEffect>();
+  };
   ProcedureServices::Set(std::move(procedure));
   ProcedureGameMap::Hooks phaseMap;
   phaseMap.RefreshTiledUIForm = [](pf::UIFormLogic& form) {

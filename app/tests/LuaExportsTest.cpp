@@ -217,7 +217,8 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       "HeroPreviewScene", "GameEntry", "ScreenTileChangeArgs", "SelectMapTroop", "LuaSceneHelper", "Draggable",
       "RT_SwitchTroops_TroopSlot", "RT_Troops3D_HeroSlot", "HpBarSplit", "UITimeLine", "RecycleScrollRectBase",
       "RecycleScrollRect", "RecycleVerticalScrollRect", "RecycleHorizontalScrollRect", "QF_ButtonUtil", "QF_LuaButton",
-      "QF_LuaEventTrigger", "QF_UIEventTriggerExtension", "TutorialTarget"};
+      "QF_LuaEventTrigger", "QF_UIEventTriggerExtension", "TutorialTarget", "GfxAssetLoader",
+      "GfxUICanvasHelper"};
   // Lua names that are tables of values (enumerations) rather than classes.
   auto isBound = [&](std::string_view name) {
     if (lua->FindClass(name)) return true;

@@ -8,6 +8,10 @@
 
 #include "app/ClientApp.h"
 #include "app/StartScene.h"
+#include "foundation/entry/GameEntry.h"
+#include "foundation/gfx/RD_Gfx.h"
+#include "link/procedure/ProcedureLaunch.h"
+#include "link/procedure/ProcedureLuaCommon.h"
 #include "platform/assets/ContentStore.h"
 #include "platform/assets/PrefabLoader.h"
 #include "platform/core/Log.h"
@@ -15,6 +19,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
 #include "platform/engine/Camera.h"
+#include "platform/framework/ProcedureComponent.h"
 #include "platform/testkit/LogCapture.h"
 #include "platform/tween/TweenAnimation.h"
 #include "ui/widgets/ActionIcon.h"
@@ -22,6 +27,7 @@
 #include "ui/widgets/Draggable.h"
 #include "ui/widgets/HitHUD.h"
 #include "ui/widgets/HpBarSplit.h"
+#include "ui/widgets/MouseEffect.h"
 #include "ui/widgets/NumberRedPointFormat.h"
 #include "ui/widgets/QFGridLayoutGroup.h"
 #include "ui/widgets/RT_SwitchTroops_TroopSlot.h"
@@ -90,6 +96,28 @@ TEST(WidgetWiringTest, TheSamplePrefabCarriesEveryWidgetTypeWithoutAWarning) {
   EXPECT_EQ(text->m_target->node()->name(), "Name");
 }
 
+TEST(WidgetWiringTest, TheClickEffectIsALoopingEffectWithOneSortedLayer) {
+  pf::ContentStore::Shared().SetRoots({"content"});
+  StartScene::RegisterFormTypes();
+  pf::LogCapture log;
+  std::unique_ptr<pf::Node> fx = pf::PrefabLoader::Load(MouseEffect().m_kMouseEffectAssetPath);
+  ASSERT_NE(fx, nullptr);
+  for (const std::string& line : log.Lines()) ADD_FAILURE() << line;
+  pf::World world;
+  pf::Node* instance = pf::Instantiate(*fx);
+  auto* gfx = instance->GetComponent<RD_Gfx>();
+  ASSERT_NE(gfx, nullptr);
+  EXPECT_TRUE(gfx->Loop());
+  ASSERT_EQ(gfx->m_kGfxLayers.size(), 1u);
+  RD_GfxLayerBase* layer = gfx->m_kGfxLayers[0].Get();
+  ASSERT_NE(layer, nullptr);
+  gfx->Init();
+  EXPECT_TRUE(layer->IsInit());
+  gfx->SetSortingOrder(MouseEffect::kSortingOrder);
+  EXPECT_EQ(layer->SortingOrder(), MouseEffect::kSortingOrder + layer->baseSortingOrder);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
 // The start scene and the client's wiring, as the client boots.
 class WiredClient {
  public:
@@ -133,6 +161,33 @@ TEST(WidgetWiringTest, TheUICameraComesFromALoadedRigAndNeverMakesOne) {
   ClientApp::UnwireServices();
   EXPECT_FALSE(WidgetServices::Get().UICamera);
   ClientApp::WireServices(ClientOptions{});
+}
+
+TEST(WidgetWiringTest, EachLaunchPhaseLeavesTheUICameraWithOneClickEffect) {
+  WiredClient client;
+  ASSERT_NE(client.root, nullptr);
+  pf::ProcedureComponent* procedure = GameEntry::Procedure();
+  ASSERT_NE(procedure, nullptr);
+  auto enterLaunch = [&] {
+    procedure->Fsm()->ChangeState<ProcedureLuaCommon>();
+    procedure->Fsm()->ChangeState<ProcedureLaunch>();
+    client.world.Step(0.02f);
+  };
+  // Without a rig there is nothing to add to.
+  enterLaunch();
+  EXPECT_EQ(pf::FindFirstObjectOfType<MouseEffect>(true), nullptr);
+
+  pf::Node* rigNode = pf::Node::Create("CameraRig");
+  rigNode->SetActive(false);
+  auto* rig = rigNode->AddComponent<CameraController>();
+  pf::Node* uiNode = pf::Node::Create("UICamera", rigNode);
+  rig->m_UICamera = uiNode->AddComponent<pf::Camera>();
+  rigNode->SetActive(true);
+  enterLaunch();
+  enterLaunch();
+  EXPECT_EQ(uiNode->GetComponents<MouseEffect>().size(), 1u);
+  EXPECT_EQ(rigNode->GetComponentsInChildren<MouseEffect>(true).size(), 1u);
+  procedure->Shutdown();
 }
 
 }  // namespace

@@ -12,8 +12,6 @@ ProcedureServices::Hooks& Storage() {
   return hooks;
 }
 
-// The client places the camera rig, and so fills these, with the world-map phase.
-constexpr std::string_view kMapPhase = "World-map phase, owned-neighbour query and teardown back to login";
 constexpr std::string_view kTrial = "Trial mode";
 
 // Random is a seam for tests (the standard generator serves the client) and not listed.
@@ -28,7 +26,7 @@ constexpr std::string_view kTrial = "Trial mode";
       {"SubScenesUnloadAllHeroScene", static_cast<bool>(h.SubScenesUnloadAllHeroScene)},
       {"QualityInit", static_cast<bool>(h.QualityInit)},
       {"UIControllerInit", static_cast<bool>(h.UIControllerInit)},
-      {"EnsureMouseEffect", static_cast<bool>(h.EnsureMouseEffect), kMapPhase},
+      {"EnsureMouseEffect", static_cast<bool>(h.EnsureMouseEffect)},
       {"InitSoundSettings", static_cast<bool>(h.InitSoundSettings)},
       {"AccountUpdate", static_cast<bool>(h.AccountUpdate)},
       {"LoadingExists", static_cast<bool>(h.LoadingExists)},

@@ -6,9 +6,11 @@
 #include "platform/canvas/CanvasScaler.h"
 #include "platform/canvas/CanvasUpdateRegistry.h"
 #include "platform/canvas/RectTransform.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/World.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/SortingLayers.h"
 
 namespace pf {
 namespace {
@@ -44,6 +46,15 @@ Canvas* ParentCanvas(const Canvas& c) {
   return nullptr;
 }
 }  // namespace
+
+bool Canvas::SetSortingLayerName(const std::string& name) {
+  if (!SortingLayers::Exists(name)) {
+    Log::Warning(Cat("[Canvas] Unknown sorting layer '", name, "' on ", node() ? node()->name() : this->name(), "."));
+    return false;
+  }
+  sortingLayerName_ = name;
+  return true;
+}
 
 RectTransform* Canvas::rectTransform() const {
   return node() ? dynamic_cast<RectTransform*>(node()->transform()) : nullptr;

@@ -4,6 +4,7 @@
 // camera) one canvas unit times the scale factor is one screen pixel and world x/y are screen
 // pixels; in camera mode it faces the render camera at planeDistance and fills its view.
 // Nested canvases inherit the root's sorting order unless they override it.
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -26,6 +27,11 @@ class Canvas : public Component {
   // Used when the node has no enabled CanvasScaler.
   float scaleFactor = 1.0f;
 
+  // The named sorting layer it draws on (pf::SortingLayers), "Default" at first.
+  const std::string& sortingLayerName() const { return sortingLayerName_; }
+  // An unknown name logs a warning and leaves the layer unchanged.
+  bool SetSortingLayerName(const std::string& name);
+
   RectTransform* rectTransform() const;
   // No enabled canvas above it.
   bool isRootCanvas() const;
@@ -47,6 +53,10 @@ class Canvas : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class CanvasTypes;  // registers the private fields
+  std::string sortingLayerName_ = "Default";
 };
 
 }  // namespace pf

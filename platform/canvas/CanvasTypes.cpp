@@ -133,6 +133,8 @@ void CanvasTypes::RegisterAll() {
       .Field("planeDistance", &Canvas::planeDistance)
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("overrideSorting", &Canvas::overrideSorting)
+      .Field("sortingLayerName", &Canvas::sortingLayerName_,
+             [](Canvas& c, const Json& v) { return v.is_string() && c.SetSortingLayerName(v.get<std::string>()); })
       .Field("scaleFactor", &Canvas::scaleFactor);
   ComponentFields::Register<CanvasScaler>("CanvasScaler")
       .Field("uiScaleMode", &CanvasScaler::uiScaleMode, EnumNames({"ConstantPixelSize", "ScaleWithScreenSize"}))
@@ -147,7 +149,9 @@ void CanvasTypes::RegisterAll() {
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
       .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
   ComponentFields::Register<GraphicRaycaster>("GraphicRaycaster")
-      .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+      .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics)
+      .Field("blockingObjects", &GraphicRaycaster::blockingObjects, EnumNames({"None", "TwoD", "ThreeD", "All"}))
+      .Field("blockingMask", &GraphicRaycaster::blockingMask);
   ComponentFields::Register<EventSystem>("EventSystem")
       .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
       .Field("sendNavigationEvents", &EventSystem::sendNavigationEvents);

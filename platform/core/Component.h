@@ -6,6 +6,8 @@
 //   Update / LateUpdate / FixedUpdate   every frame (fixed step) while enabled and active
 //   OnDisable  mirror of OnEnable (also before destruction)
 //   OnDestroy  at destruction, when Awake had run
+//   OnTransformParentChanged   after Node::SetParent gave its node, or a node above it, another
+//              parent (when Awake had run)
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
@@ -39,6 +41,7 @@ class Component : public Object {
   virtual void FixedUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  virtual void OnTransformParentChanged() {}
 
   // After Instantiate copied this component and re-targeted its registered fields: point
   // other Refs that named objects of the original tree at their copies (map.Remap(field)).

@@ -299,6 +299,25 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     transform_->MarkDirty();
   }
   UpdateActiveInHierarchy(parentActive());
+  NotifyParentChanged();
+}
+
+void Node::NotifyParentChanged() {
+  // Callbacks may move or destroy nodes of the tree: take the components first, and skip those
+  // that left it meanwhile.
+  std::vector<Ref<Component>> targets;
+  std::vector<const Node*> open{this};
+  while (!open.empty()) {
+    const Node* n = open.back();
+    open.pop_back();
+    for (const auto& c : n->components_)
+      if (c.get() != n->transform_ && c->awoken_) targets.emplace_back(c.get());
+    for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) open.push_back(it->get());
+  }
+  WalkGuard guard;
+  for (const Ref<Component>& ref : targets)
+    if (Component* c = ref.Get(); c != nullptr && !c->destroyed() && c->node()->IsChildOf(*this))
+      c->OnTransformParentChanged();
 }
 
 // Destruction ------------------------------------------------------------------------------

@@ -46,7 +46,8 @@ class Node : public Object {
 
   Node* parent() const { return parent_; }
   // nullptr makes it a root of its scene. Refused (log line) when it would make a cycle,
-  // or for the root of a detached tree.
+  // or for the root of a detached tree. After a change, the awoken components of the node and
+  // of its descendants get OnTransformParentChanged.
   void SetParent(Node* parent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   // nullptr when out of range.
@@ -140,6 +141,7 @@ class Node : public Object {
   bool parentActive() const;
   std::unique_ptr<Node> TakeFromParent();
   void UpdateActiveInHierarchy(bool parentActive);
+  void NotifyParentChanged();
   void ActivateComponent(Component* c);
   void DeactivateComponent(Component* c);
   void MarkDestroyed();

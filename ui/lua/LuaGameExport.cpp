@@ -216,6 +216,8 @@ void LuaGameExport::Register(pf::LuaState& state) {
       .Property("IsActive", &RD_Gfx::IsActive)
       .Property("SortingOrder", &RD_Gfx::SortingOrder)
       .Property("PlayEndTime", &RD_Gfx::PlayEndTime)
+      .Property("Visible", &RD_Gfx::Visible, [](RD_Gfx* g, bool v) { g->SetVisible(v); })
+      .Property("Loop", &RD_Gfx::Loop)
       .Method("Init", &RD_Gfx::Init)
       .Method("Active", &RD_Gfx::Active)
       .Method("Deactive", &RD_Gfx::Deactive)

@@ -4,6 +4,8 @@
 #include "ui/lua/LuaHost.h"
 #include "ui/lua/LuaPointerEvent.h"
 #include "ui/widgets/Draggable.h"
+#include "ui/widgets/GfxAssetLoader.h"
+#include "ui/widgets/GfxUICanvasHelper.h"
 #include "ui/widgets/HpBarSplit.h"
 #include "ui/widgets/LuaHelperWidgets.h"
 #include "ui/widgets/QF_ButtonUtil.h"
@@ -151,6 +153,27 @@ void WidgetLuaExport::Register(pf::LuaState& state) {
       .Method("RebindAsset", [](UITimeLine* t, const std::string& name) { t->RebindAsset(name); })
       .Method("PlayAnimator",
               [](UITimeLine* t, const std::string& go, const std::string& anim) { t->PlayAnimator(go, anim); });
+
+  using GAL = GfxAssetLoader;
+  pf::LuaClass<GAL, pf::Component>(state, "GfxAssetLoader")
+      .Property("assetPath", [](GAL* l) { return l->assetPath; }, [](GAL* l, const std::string& v) { l->assetPath = v; })
+      .Property("orderInLayer", [](GAL* l) { return l->orderInLayer; }, [](GAL* l, int v) { l->orderInLayer = v; })
+      .Property(
+          "isUnregisterOnDisable", [](GAL* l) { return l->isUnregisterOnDisable; },
+          [](GAL* l, bool v) { l->isUnregisterOnDisable = v; })
+      .Property("_effId", [](GAL* l) { return l->_effId; })
+      .Property("parentCanvas", [](GAL* l) { return l->parentCanvas.Get(); })
+      .Method("RefreshEffOrder", [](GAL* l) { l->RefreshEffOrder(); })
+      .Method("SetEffPath", [](GAL* l, const std::string& path) { l->SetEffPath(path); });
+
+  using GCH = GfxUICanvasHelper;
+  pf::LuaClass<GCH, pf::Component>(state, "GfxUICanvasHelper")
+      .Property("sortingOrder", [](GCH* h) { return h->sortingOrder; }, [](GCH* h, int v) { h->sortingOrder = v; })
+      .Property("canRay", [](GCH* h) { return h->canRay; }, [](GCH* h, bool v) { h->canRay = v; })
+      .Property("canvas", [](GCH* h) { return h->canvas.Get(); })
+      .Property("gr", [](GCH* h) { return h->gr.Get(); })
+      .Property("parentCanvas", [](GCH* h) { return h->parentCanvas.Get(); })
+      .Property("parentGr", [](GCH* h) { return h->parentGr.Get(); });
 
   pf::LuaClass<void>(state, "LuaHelper")
       .Function("IsPointerOver_Troops3D_HeroSlot",

@@ -9,9 +9,12 @@
 #include "ui/widgets/ActionIcon.h"
 #include "ui/widgets/AutoAdaptRec.h"
 #include "ui/widgets/Draggable.h"
+#include "ui/widgets/GfxAssetLoader.h"
+#include "ui/widgets/GfxUICanvasHelper.h"
 #include "ui/widgets/HitHUD.h"
 #include "ui/widgets/HpBarSplit.h"
 #include "ui/widgets/LongPress.h"
+#include "ui/widgets/MouseEffect.h"
 #include "ui/widgets/NumberRedPointFormat.h"
 #include "ui/widgets/QFGridLayoutGroup.h"
 #include "ui/widgets/QF_ButtonUtil.h"
@@ -33,6 +36,7 @@
 #include "ui/widgets/UIBtnScaleEffect.h"
 #include "ui/widgets/UICanvasScaler.h"
 #include "ui/widgets/UISoundHelper.h"
+#include "ui/widgets/UIParticleAssetLoader.h"
 #include "ui/widgets/UITimeLine.h"
 #include "ui/widgets/WidgetLuaExport.h"
 
@@ -205,6 +209,17 @@ void RegisterAll() {
   ComponentFields::Register<RaycastChecker>("RaycastChecker");
   ComponentFields::Register<SkillTips>("SkillTips");
   RegisterButtonFamily();
+  ComponentFields::Register<MouseEffect>("MouseEffect")
+      .Field("m_kMouseEffectAssetPath", &MouseEffect::m_kMouseEffectAssetPath);
+  ComponentFields::Register<GfxAssetLoader>("GfxAssetLoader")
+      .Field("assetPath", &GfxAssetLoader::assetPath)
+      .Field("orderInLayer", &GfxAssetLoader::orderInLayer)
+      .Field("isUnregisterOnDisable", &GfxAssetLoader::isUnregisterOnDisable);
+  ComponentFields::Register<GfxUICanvasHelper>("GfxUICanvasHelper")
+      .Field("sortingOrder", &GfxUICanvasHelper::sortingOrder)
+      .Field("canRay", &GfxUICanvasHelper::canRay);
+  ComponentFields::Register<UIParticleAssetLoader>("UIParticleAssetLoader")
+      .Field("assetPath", &UIParticleAssetLoader::assetPath);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@
 //     "m_eSystemType" (id or name: BATTLE_REPORT, RECRUIT, TASK, CHAT,
 //     HIDE_BEFORE_CONTINUE_TUTORIAL); "TutorialTarget": "m_kKeyName", "m_kTargetType";
 //     "LongPress": "m_kRoot" (path), "m_kSlotList" (paths)
+//   "MouseEffect", "GfxAssetLoader", "GfxUICanvasHelper", "UIParticleAssetLoader": see their
+//     headers
 namespace hm {
 
 class WidgetTypes {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -258,6 +259,52 @@ TEST_F(LifecycleTest, UnloadingTheWorldRunsDestroyCallbacks) {
   }
   EXPECT_EQ(Take(), (Events{"x:Awake", "x:OnEnable", "x:OnDisable", "x:OnDestroy"}));
   EXPECT_EQ(World::Current(), &world);
+}
+
+// Counts parent changes and, once, moves its node again from inside the callback.
+class ParentWatcher : public Component {
+ public:
+  void OnTransformParentChanged() override {
+    ++changes;
+    if (moveTo) std::exchange(moveTo, nullptr)->SetParent(nullptr);
+  }
+  int changes = 0;
+  Node* moveTo = nullptr;  // the node to make a root
+};
+
+TEST_F(LifecycleTest, ParentChangeReachesTheNodeAndItsDescendantsOnly) {
+  Node* a = Node::Create("a");
+  Node* b = Node::Create("b");
+  Node* moved = Node::Create("moved", a);
+  Node* child = Node::Create("child", moved);
+  Node* sleeping = Node::Create("sleeping", child);
+  sleeping->SetActive(false);  // never awoken
+  auto* onMoved = moved->AddComponent<ParentWatcher>();
+  auto* onChild = child->AddComponent<ParentWatcher>();
+  auto* onSleeping = sleeping->AddComponent<ParentWatcher>();
+  auto* onA = a->AddComponent<ParentWatcher>();
+  auto* onB = b->AddComponent<ParentWatcher>();
+
+  moved->SetParent(b);
+  EXPECT_EQ(onMoved->changes, 1);
+  EXPECT_EQ(onChild->changes, 1);
+  EXPECT_EQ(onSleeping->changes, 0);
+  EXPECT_EQ(onA->changes, 0);
+  EXPECT_EQ(onB->changes, 0);
+
+  // The same parent again, and a refused move, change nothing.
+  moved->SetParent(b);
+  child->SetParent(child);
+  b->SetParent(child);
+  EXPECT_EQ(onMoved->changes, 1);
+  EXPECT_EQ(onChild->changes, 1);
+
+  // A node moved out of the tree from inside a callback hears of its own move only.
+  onMoved->moveTo = child;
+  moved->SetParent(a);
+  EXPECT_EQ(child->parent(), nullptr);
+  EXPECT_EQ(onMoved->changes, 2);
+  EXPECT_EQ(onChild->changes, 2);
 }
 
 }  // namespace
