@@ -21,6 +21,7 @@
 #include "ui/widgets/SliderColor.h"
 #include "ui/widgets/TextSizeFilter.h"
 #include "ui/widgets/TipsNode.h"
+#include "ui/widgets/ToolkitWidgetTypes.h"
 #include "ui/widgets/UIBtnScaleEffect.h"
 #include "ui/widgets/UICanvasScaler.h"
 #include "ui/widgets/UITimeLine.h"
@@ -122,6 +123,7 @@ void WidgetTypes::Register() {
   static const bool once = (RegisterAll(), true);
   (void)once;
   WidgetLuaExport::Install();
+  ToolkitWidgetTypes::Register();
 }
 
 }  // namespace hm

@@ -18,6 +18,7 @@
 //   "SliderColor": "slider", "fill" (paths)
 //   "Draggable"; "RT_SwitchTroops_TroopSlot": "m_iTroopIndex", "m_iHeroSlotIndex";
 //   "RT_Troops3D_HeroSlot": "m_iSlotIndex"; "UITimeLine": see UITimeLine.h
+// It also registers the retained-mode controls (ToolkitWidgetTypes).
 namespace hm {
 
 class WidgetTypes {
