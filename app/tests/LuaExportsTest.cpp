@@ -124,13 +124,9 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
   pf::LuaState* lua = LuaHost::GetLuaState();
   ASSERT_NE(lua, nullptr);
 
-  const std::string kRetained = "Retained-mode widgets";
   const std::string kExtensions = "Lua UI extension functions";
   const std::string kUnknownMembers = "nothing built so far gives its members";
   const std::map<std::string_view, std::string> waiting = {
-      {"VerticalProgressBar", kRetained},
-      {"FilledSlider", kRetained},
-      {"GridLayoutGroup", kRetained},
       {"VerticalProgressBarExtension", kExtensions},
       {"VisualElementExtension", kExtensions},
       {"FilledSliderExtension", kExtensions},
@@ -201,7 +197,8 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       "RoutineComponent", "GfxComponent", "MainPlayer", "ProcedureLuaCommon", "QualityComponent", "RD_Gfx",
       "RD_Model", "SoundExtension", "SubScenesComponent", "TimeComponent", "SDKManager", "SDK_Platform_Halcyra",
       "HeroPreviewScene", "GameEntry", "ScreenTileChangeArgs", "SelectMapTroop", "LuaSceneHelper", "Draggable",
-      "RT_SwitchTroops_TroopSlot", "RT_Troops3D_HeroSlot", "HpBarSplit", "UITimeLine"};
+      "RT_SwitchTroops_TroopSlot", "RT_Troops3D_HeroSlot", "HpBarSplit", "UITimeLine", "FilledSlider",
+      "GridLayoutGroup", "LocalizationLabel", "VerticalProgressBar"};
   // Lua names that are tables of values (enumerations) rather than classes.
   auto isBound = [&](std::string_view name) {
     if (lua->FindClass(name)) return true;
