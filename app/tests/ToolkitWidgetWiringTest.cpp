@@ -25,7 +25,7 @@ namespace {
 
 using namespace pf::tk;
 
-constexpr const char* kLayout = "Assets/GameMain/UI/Toolkit/Widgets.layout.json";
+constexpr const char* kLayout = "Assets/GameMain/UI/Widgets/Widgets.layout.json";
 
 TEST(ToolkitWidgetWiringTest, TheSampleLayoutPlacesEveryControlWithoutAWarning) {
   pf::ContentStore::Shared().SetRoots({"content"});
@@ -45,7 +45,7 @@ TEST(ToolkitWidgetWiringTest, TheSampleLayoutPlacesEveryControlWithoutAWarning) 
   auto* fill = Q<FillableBar>(tree, "Stamina");
   ASSERT_NE(fill, nullptr);
   ASSERT_NE(fill->copyTexture(), nullptr);
-  EXPECT_EQ(fill->copyTexture()->name(), "Assets/GameMain/UI/Toolkit/FillBar.ptex (Copy)");
+  EXPECT_EQ(fill->copyTexture()->name(), "Assets/GameMain/UI/Widgets/FillBar.ptex (Copy)");
   EXPECT_EQ(fill->copyTexture()->GetPixel32(4, 0).a, 255);  // 0.6 of 7: columns 0 to 4
   EXPECT_EQ(fill->copyTexture()->GetPixel32(5, 0).a, 0);
   auto* slider = Q<FilledSlider>(tree, "Troops");
