@@ -168,6 +168,16 @@ TEST_F(ToolkitWidgetsTest, FillableBarDropsItsCopyWhenTheBackgroundChangesAndWhe
   bar->RemoveFromHierarchy();
   world.Frames(1);
   EXPECT_TRUE(second.expired());
+
+  // A background that goes takes the copy with it.
+  FillableBar* other = Bar(Texture(4, 1), FillDirection::LeftToRight, 1.0f);
+  world.Frames(2);
+  std::weak_ptr<pf::Texture2D> third = other->copyTexture();
+  ASSERT_FALSE(third.expired());
+  other->style().backgroundImage = StyleKeyword::None;
+  world.Frames(1);
+  EXPECT_TRUE(third.expired());
+  EXPECT_EQ(other->copyTexture(), nullptr);
 }
 
 // A slider 220 wide whose dragger is 20 wide: the value 0..100 moves it over 200 px.
