@@ -138,13 +138,9 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
   pf::LuaState* lua = LuaHost::GetLuaState();
   ASSERT_NE(lua, nullptr);
 
-  const std::string kRetained = "Retained-mode widgets";
   const std::string kExtensions = "Lua UI extension functions";
   const std::string kUnknownMembers = "nothing built so far gives its members";
   const std::map<std::string_view, std::string> waiting = {
-      {"VerticalProgressBar", kRetained},
-      {"FilledSlider", kRetained},
-      {"GridLayoutGroup", kRetained},
       {"VerticalProgressBarExtension", kExtensions},
       {"VisualElementExtension", kExtensions},
       {"FilledSliderExtension", kExtensions},
@@ -218,7 +214,7 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       "RT_SwitchTroops_TroopSlot", "RT_Troops3D_HeroSlot", "HpBarSplit", "UITimeLine", "RecycleScrollRectBase",
       "RecycleScrollRect", "RecycleVerticalScrollRect", "RecycleHorizontalScrollRect", "QF_ButtonUtil", "QF_LuaButton",
       "QF_LuaEventTrigger", "QF_UIEventTriggerExtension", "TutorialTarget", "GfxAssetLoader",
-      "GfxUICanvasHelper"};
+      "GfxUICanvasHelper", "FilledSlider", "GridLayoutGroup", "LocalizationLabel", "VerticalProgressBar"};
   // Lua names that are tables of values (enumerations) rather than classes.
   auto isBound = [&](std::string_view name) {
     if (lua->FindClass(name)) return true;

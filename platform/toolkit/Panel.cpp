@@ -191,6 +191,7 @@ void Panel::ResolveStyles(VisualElement& e, double now) {
     const auto p = static_cast<StyleProperty>(i);
     const auto k = static_cast<size_t>(i);
     if (next[k] == e.computed_[k]) continue;
+    e.repaintDirty_ = true;  // a style change shows at the next repaint pass
     auto running = std::find_if(e.transitions_.begin(), e.transitions_.end(),
                                 [&](const VisualElement::Transition& t) { return t.property == p; });
     const int index = TransitionIndex(names, p);

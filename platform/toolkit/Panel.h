@@ -5,7 +5,8 @@
 // focused text field's typed text, the scheduler items of the elements in the panel, the position
 // animations, the style pass (style sheets under inline styles, transitions), the layout pass
 // (when something changed) with one GeometryChangedEvent per element whose layout changed, and
-// the repaint pass (the content generation of each element marked dirty).
+// the repaint pass (the content generation of each element marked dirty, whose style changed or
+// whose layout changed).
 //
 // As a BaseRaycaster it takes part in the canvas EventSystem: a hit is the topmost pickable
 // element under the pointer, reported as an overlay hit with the panel's sort order on the node

@@ -33,6 +33,7 @@
 #include "ui/widgets/TextSizeFilter.h"
 #include "ui/widgets/TipsNode.h"
 #include "ui/widgets/TutorialTarget.h"
+#include "ui/widgets/ToolkitWidgetTypes.h"
 #include "ui/widgets/UIBtnScaleEffect.h"
 #include "ui/widgets/UICanvasScaler.h"
 #include "ui/widgets/UISoundHelper.h"
@@ -228,6 +229,7 @@ void WidgetTypes::Register() {
   static const bool once = (RegisterAll(), true);
   (void)once;
   WidgetLuaExport::Install();
+  ToolkitWidgetTypes::Register();
 }
 
 }  // namespace hm

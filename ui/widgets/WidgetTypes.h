@@ -34,6 +34,7 @@
 //     "LongPress": "m_kRoot" (path), "m_kSlotList" (paths)
 //   "MouseEffect", "GfxAssetLoader", "GfxUICanvasHelper", "UIParticleAssetLoader": see their
 //     headers
+// It also registers the retained-mode controls (ToolkitWidgetTypes).
 namespace hm {
 
 class WidgetTypes {

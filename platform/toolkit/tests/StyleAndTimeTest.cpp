@@ -121,6 +121,23 @@ TEST_F(StyleAndTimeTest, SchedulerItemStopsWhenItsElementLeavesThePanel) {
   EXPECT_EQ(n, 2);
 }
 
+TEST_F(StyleAndTimeTest, ContentIsGeneratedAgainAfterAStyleChangeOnly) {
+  VisualElement* e = Box(root(), "e", 10, 10);
+  int generated = 0;
+  e->generateVisualContent = [&](MeshGenerationContext&) { ++generated; };
+  Run(1);
+  EXPECT_EQ(generated, 1);  // its first layout
+  Run(2);
+  EXPECT_EQ(generated, 1);
+  e->style().backgroundColor = Color(1, 0, 0, 1);
+  Run(1);
+  EXPECT_EQ(generated, 2);
+  e->style().backgroundColor = Color(1, 0, 0, 1);  // the same value
+  e->AddToClassList("unstyled");                   // no rule changes a value
+  Run(1);
+  EXPECT_EQ(generated, 2);
+}
+
 TEST_F(StyleAndTimeTest, ElementsOutsideATreeAtFrameEndAreDestroyed) {
   VisualElement* a = Box(root(), "a", 10, 10);
   VisualElement* b = Box(root(), "b", 10, 10);

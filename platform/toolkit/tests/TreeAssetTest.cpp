@@ -99,14 +99,15 @@ TEST_F(TreeAssetTest, TheAssetTypesLoadTheFormats) {
   EXPECT_EQ(ToolkitLines(log).size(), 2u);
 }
 
-// Every layout file, style sheet and panel settings asset under content/ reads without a log line.
+// Every layout file, style sheet and panel settings asset of the toolkit's samples reads without a
+// log line (the game's layouts name the game's controls; the client's tests load those).
 TEST_F(TreeAssetTest, SampleContentBuildsWithoutALogLine) {
   ContentStore& shared = ContentStore::Shared();
   const auto roots = shared.Roots();
   shared.AddRoot("content");
   LogCapture log;
   int layouts = 0;
-  for (const std::string& key : shared.List("")) {
+  for (const std::string& key : shared.List("Assets/GameMain/UI/Toolkit")) {
     if (key.ends_with(".layout.json")) {
       auto asset = TreeAsset::Load(key);
       ASSERT_NE(asset, nullptr) << key;
