@@ -160,6 +160,10 @@ void ClientApp::WireServices(const ClientOptions& options) {
   procedure.LoadingShowLanguage = [findLoading] {
     if (LoadingUIForm* f = findLoading()) f->OnShowLanguage();
   };
+  procedure.GameSceneInit = [](ProcedureGame& phase) { GameScene::Instance()->Init(phase, phase.ground); };
+  procedure.GameSceneUpdate = [] { GameScene::Instance()->Update(); };
+  procedure.GameSceneClearAllTroopEntity = [] { GameScene::Instance()->ClearAllTroopEntity(); };
+  procedure.GameSceneDispose = [] { GameScene::Instance()->Dispose(); };
   ProcedureServices::Set(std::move(procedure));
 
   UpdateServices::Hooks update;
@@ -294,7 +298,7 @@ void ClientApp::WireServices(const ClientOptions& options) {
   };
   map.Geti32Ground = [](int x, int y) { return GameScene::Instance()->Geti32Ground(x, y); };
   map.GetTiledByPos = [](int x, int y) -> Tiled* {
-    Ground* ground = GameScene::Instance()->ground;
+    const std::shared_ptr<Ground> ground = GameScene::Instance()->GetGround();
     return ground != nullptr ? ground->GetTiledByPos(x, y) : nullptr;
   };
   MapServices::Set(std::move(map));

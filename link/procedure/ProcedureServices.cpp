@@ -41,6 +41,10 @@ constexpr std::string_view kTrial = "Trial mode";
       {"TrialDispose", static_cast<bool>(h.TrialDispose), kTrial},
       {"TrialGetBossTile", static_cast<bool>(h.TrialGetBossTile), kTrial},
       {"TrialLookAt", static_cast<bool>(h.TrialLookAt), kTrial},
+      {"GameSceneInit", static_cast<bool>(h.GameSceneInit)},
+      {"GameSceneUpdate", static_cast<bool>(h.GameSceneUpdate)},
+      {"GameSceneClearAllTroopEntity", static_cast<bool>(h.GameSceneClearAllTroopEntity)},
+      {"GameSceneDispose", static_cast<bool>(h.GameSceneDispose)},
       {"PersistentDataPath", !h.PersistentDataPath.empty()},
   };
 });

@@ -5,6 +5,7 @@
 // while unset.
 #include <any>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "platform/framework/BaseComponent.h"
 
 namespace hm {
+
+class Ground;
+class ProcedureGame;
 
 // The trial scene's boss tile as the boss jump needs it.
 struct TrialBossTile {
@@ -62,6 +66,14 @@ class ProcedureServices {
     // Unset: none.
     std::function<std::optional<TrialBossTile>()> TrialGetBossTile;
     std::function<void(const pf::Vec3& position)> TrialLookAt;
+
+    // The world-map scene (GameScene): Init with the phase's map on entry, Update each frame
+    // while the map exists, ClearAllTroopEntity after a reconnect's "login" reply, Dispose on
+    // leave. Unset: skipped.
+    std::function<void(ProcedureGame& phase)> GameSceneInit;
+    std::function<void()> GameSceneUpdate;
+    std::function<void()> GameSceneClearAllTroopEntity;
+    std::function<void()> GameSceneDispose;
 
     // The app's persistent data folder (the client log file goes there). Unset: empty, no
     // log file.

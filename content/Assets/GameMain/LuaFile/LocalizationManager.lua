@@ -13,6 +13,8 @@ local languages = {
     Server_tips_1 = "Please log in first",
     territory_tile_level = "Lv.{0} {1}",
     network_error = "Network error ({0})",
+    reconnect_title_notice = "Notice",
+    CADPA_intru = "This game is for players aged 16 and over; play 'within reason'.",
   },
   zh_CN = {
     loading_loading = "加载中...",
