@@ -5,6 +5,7 @@
 // for the HUD events the scene fires.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -119,20 +120,21 @@ class SceneWorld : public TroopWorld {
     if (r.failed()) ADD_FAILURE() << r.error;
     return r.First().IsString() ? r.First().ToString() : std::string();
   }
-  // The calls `manager` recorded under `call`, each as its arguments joined by ",", ";" between.
+  // The calls `manager` recorded under `call`, each as "[arguments joined by ,]", in order.
   std::string Recorded(const std::string& manager, const std::string& call) {
     return Lua("local out = {} for _, c in ipairs(" + manager + ".received) do if c.call == '" + call +
                "' then local a = {} for i = 1, c.n do a[#a + 1] = tostring(c[i]) end out[#out + 1] = "
-               "table.concat(a, ',') end end return table.concat(out, ';')");
+               "'[' .. table.concat(a, ',') .. ']' end end return table.concat(out)");
   }
   std::string SceneCalls(const std::string& call) { return Recorded("GameScene:GetInstance()", call); }
 
-  // The asset names of the forms open in a group, in opening order.
+  // The asset names of the forms open in a group, in opening order (serial ids ascend).
   std::vector<std::string> FormsIn(const char* group) const {
+    std::vector<pf::UIFormLogic*> forms;
+    if (pf::UIGroup* g = ui->GetUIGroup(group)) forms = g->GetAllUIForms();
+    std::sort(forms.begin(), forms.end(), [](auto* a, auto* b) { return a->SerialId() < b->SerialId(); });
     std::vector<std::string> out;
-    if (pf::UIGroup* g = ui->GetUIGroup(group)) {
-      for (pf::UIFormLogic* f : g->GetAllUIForms()) out.push_back(f->UIFormAssetName());
-    }
+    for (pf::UIFormLogic* f : forms) out.push_back(f->UIFormAssetName());
     return out;
   }
 
