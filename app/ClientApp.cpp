@@ -311,7 +311,7 @@ void ClientApp::WireServices(const ClientOptions& options) {
   };
   map.Geti32Ground = [](int x, int y) { return GameScene::Instance()->Geti32Ground(x, y); };
   map.GetTiledByPos = [](int x, int y) -> Tiled* {
-    Ground* ground = GameScene::Instance()->ground;
+    const std::shared_ptr<Ground> ground = GameScene::Instance()->GetGround();
     return ground != nullptr ? ground->GetTiledByPos(x, y) : nullptr;
   };
   MapServices::Set(std::move(map));

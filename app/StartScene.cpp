@@ -82,6 +82,7 @@
 #include "worldmap/cells/MountainLink.h"
 #include "worldmap/model/GroundLink.h"
 #include "worldmap/model/RangeData.h"
+#include "worldmap/scene/PlaceholderUIForm.h"
 
 namespace hm {
 
@@ -120,6 +121,7 @@ void StartScene::RegisterFormTypes() {
     LocalizationText::RegisterType();
     RD_Gfx::RegisterType();
     TMPSpriteText::RegisterType();
+    PlaceholderUIForm::RegisterType();
     return true;
   }();
   (void)once;

@@ -97,17 +97,17 @@ struct MarchWorld {
   MarchWorld() {
     world.clock().UseSteppedSources();
     map = BlankMap();
-    hm::GameScene::Instance()->ground = map.get();
+    hm::GameScene::Instance()->SetGround(map);
   }
   ~MarchWorld() {
     machines.clear();
-    hm::GameScene::Instance()->ground = nullptr;
+    hm::GameScene::Instance()->SetGround({});
     pf::TweenManager::Instance().Clear();
     pf::LineManager::Instance().Clear();
   }
 
   pf::World world;
-  std::unique_ptr<hm::Ground> map;
+  std::shared_ptr<hm::Ground> map;
   std::vector<std::unique_ptr<hm::TroopFsm>> machines;
 };
 

@@ -501,7 +501,7 @@ pf::Vec3 CameraController::cameraPosSafeCheck(pf::Vec3 target) const {
     const float farEdge = target.z + tr.z - c.z;
     if (farEdge > kWorldMaxZ) target.z -= farEdge - kWorldMaxZ;
   }
-  if (const Ground* ground = GameScene::Instance()->ground) {
+  if (const std::shared_ptr<Ground> ground = GameScene::Instance()->GetGround()) {
     if (target.x < ground->MAP_MINSIZEX) {
       target.x = ground->MAP_MINSIZEX;
     } else if (target.x > ground->MAP_MAXSIZEX) {

@@ -50,7 +50,7 @@ void BuildLogic::OnShow(const std::any& userData) {
   if (pf::Node* n = node()) {
     if (pf::Node* vfx = n->Find("PlayVFX")) playvfx = pf::Ref<pf::Transform>(vfx->transform());
   }
-  if (Ground* ground = GameScene::Instance()->ground) tiled = pf::Ref<Tiled>(ground->GetTiledByIndex(data->TiledId()));
+  if (const std::shared_ptr<Ground> ground = GameScene::Instance()->GetGround()) tiled = pf::Ref<Tiled>(ground->GetTiledByIndex(data->TiledId()));
   m_kCameraDistance =
       MapEntityLevel::Listen(CameraDistanceArgs::EventId, pf::EventHandler::Of<&BuildLogic::OnCameraDistance>(this));
   SoftHideOrShow(!isInIconType());

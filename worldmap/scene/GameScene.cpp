@@ -20,16 +20,19 @@
 namespace hm {
 
 int GameScene::TiledPos2Index(int x, int y) const {
-  return ground ? ground->TiledPos2Index(x, y) : x + y * Ground::MAP_WIDTH;
+  const std::shared_ptr<Ground> map = GetGround();
+  return map ? map->TiledPos2Index(x, y) : x + y * Ground::MAP_WIDTH;
 }
 
 pf::Vec3 GameScene::GetTiledPos(int x, int y) const {
-  Tiled* cell = ground ? ground->GetTiledByPos(x, y) : nullptr;
+  const std::shared_ptr<Ground> map = GetGround();
+  Tiled* cell = map ? map->GetTiledByPos(x, y) : nullptr;
   return cell ? cell->position : pf::Vec3::zero();
 }
 
 pf::Vec3 GameScene::GetTiledPos(int index) const {
-  Tiled* cell = ground ? ground->GetTiledByIndex(index) : nullptr;
+  const std::shared_ptr<Ground> map = GetGround();
+  Tiled* cell = map ? map->GetTiledByIndex(index) : nullptr;
   return cell ? cell->position : pf::Vec3::zero();
 }
 
@@ -142,7 +145,6 @@ void GameScene::UpdateDayNight() {
   data->RefreshTimeClick(0);
 }
 
-void GameScene::Update() { UpdateDayNight(); }
 
 std::string GameScene::GetDayNightIcon() const {
   const ColorLookupData* data = _colorLookupData.Get();

@@ -1,21 +1,34 @@
 #pragma once
 // The world-map scene, a plain-class singleton: the first access creates it, Dispose empties
-// the slot. The world-map phase hands it the map it built. It owns the meaning of the detail
-// rows ("stepless_map"): the level of each feature key at a camera distance, cached per whole
-// distance and key, and the predicates the map objects ask at the camera's view distance.
+// the slot. The world-map phase owns the map and hands it over at Init; the scene keeps it
+// weakly and reads it only through GetGround, which answers null once the phase dropped it.
+// The scene streams the cells around the view centre, reacts to camera distance changes,
+// opens the map menus and forwards camera, scroll and tap reports to the Lua map screen. It
+// owns the meaning of the detail rows ("stepless_map"): the level of each feature key at a
+// camera distance, cached per whole distance and key, and the predicates the map objects ask
+// at the camera's view distance.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "foundation/utility/Singleton.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/framework/EventSubscription.h"
 #include "worldmap/model/GroundLink.h"
 
 namespace pf {
+class BaseEventArgs;
 class Volume;
 }  // namespace pf
 
@@ -23,6 +36,9 @@ namespace hm {
 
 class ColorLookupData;
 class Ground;
+class ProcedureGame;
+class Tiled;
+class Timer;
 
 class GameScene : public Singleton<GameScene> {
  public:
@@ -36,8 +52,117 @@ class GameScene : public Singleton<GameScene> {
   };
   using Levels = std::unordered_map<std::string, int, KeyHash, std::equal_to<>>;
 
-  // The map of the world-map phase; null outside it. Owned by the phase.
-  Ground* ground = nullptr;
+  // Form assets of the map screen.
+  static constexpr const char* kRightMenuAsset = "Assets/GameMain/UI/Prefabs/RightManuUIForm.prefab";
+  static constexpr const char* kMainMenuAsset = "Assets/GameMain/UI/Prefabs/MainMenuUIForm.prefab";
+  static constexpr const char* kTopMenuAsset = "Assets/GameMain/UI/Prefabs/TopManuUIForm.prefab";
+  static constexpr const char* kGMAsset = "Assets/GameMain/UI/Prefabs/GMUIForm.prefab";
+  static constexpr const char* kTroopUIAsset = "Assets/GameMain/UI/Prefabs/TroopUIForm.prefab";
+
+  // --- lifecycle ------------------------------------------------------------------------------
+  // Stores the phase and the map and runs the start-up: scene objects, subscriptions, region
+  // entries, recentring and camera on the player's city (skipped with a warning without a
+  // player or its city_pos), menus, GM form, display limits, Lua "Init", the age notice, the
+  // region check and the HUD start events. A second Init replaces the subscriptions.
+  void Init(ProcedureGame& procedureGame, std::weak_ptr<Ground> map);
+  // Teardown: the slot emptied first, then Lua "Dispose", "no_see", every subscription ended,
+  // phase and map dropped, the debounce timer cancelled, expictunit emptied and every entity
+  // hidden. Without a prior Init only the slot is emptied. The caller holds the instance.
+  void Dispose();
+  // The map while the phase holds it; null once it is gone.
+  std::shared_ptr<Ground> GetGround() const { return ground.lock(); }
+  // Init sets it from the phase; tests of the map's parts set it alone.
+  void SetGround(std::weak_ptr<Ground> map) { ground = std::move(map); }
+  // The phase that called Init; null before Init and after Dispose.
+  ProcedureGame* game = nullptr;
+  bool IsInit() const { return m_bInit; }
+
+  // --- fields -----------------------------------------------------------------------------------
+  // Form serial ids of the open menus.
+  std::vector<int> m_kMenuUIIDList;
+  // Region under the screen centre at the last region check.
+  int lastRegion = 0;
+  int m_selecteffect = 0;
+  // Cell ids newly in the player's territory, outlined as new control lines.
+  std::vector<int> expictunit;
+  // Wall entities between neighbouring wall cells.
+  std::map<int64_t, std::array<int, 2>> _blockBuild;
+  // Debounce timer of the territory meshes.
+  std::shared_ptr<Timer> timer;
+  // Map indices of the cells whose entities are materialised, and the scratch set of those
+  // leaving during one recentring.
+  std::unordered_set<int> usingTileds;
+  std::unordered_set<int> dirtyTileds;
+  // Centre cell of the visible area.
+  std::array<int, 2> cur_centerpos{0, 0};
+  // Region id -> owning camp, 0 none.
+  std::map<int, int> regionUnit;
+  // True while the Lua minimap screen is pushed.
+  bool mapOpen() const { return mapopen; }
+  bool mapopen = false;
+  // True once the age notice was shown in this process.
+  static inline bool popnotice = false;
+  // The screen centre (width / 2, height / 2 in integer division, z 0), computed once.
+  static pf::Vec3 halfScreenPos();
+
+  // --- visible area streaming -------------------------------------------------------------------
+  // Recentres the visible area on the cell; nothing while the client view is -1 or without a
+  // map. Cells entering the hex area are materialised, those leaving it are released and forget
+  // their server state.
+  void ResetCenterTiled(int posx, int posy);
+  // The reaction to a camera distance change: route troops, cells, minimap band, Lua.
+  void OnCameraDistance(void* sender, pf::BaseEventArgs& e);
+  // Region under the screen centre; ScreenTileChangeArgs when it changed at "mapground" 0.
+  void cheackRegion();
+  void OnUpDateServerView(void* sender, pf::BaseEventArgs& e);
+  void OnScreenClick(void* sender, pf::BaseEventArgs& e);
+  // The three menus in group "Menu", their ids listed; every listed form closed.
+  void ShowMenuUI();
+  void HideMenuUI();
+  // Ends the msg_push subscription when it is active.
+  void UnsMessage();
+  // Ground.GetRouteNextTiledsPos; empty without a map.
+  std::vector<int> GetRouteNextTiledsPos(const std::array<int32_t, 2>& curPos, const nlohmann::ordered_json& route) const;
+  // Hides the registered troops' entities and empties the registry (Ground.ClearAllTroopEntity);
+  // nothing without a map.
+  void ClearAllTroopEntity();
+
+  // --- members the regions, pushes and buildings fill --------------------------------------------
+  // The owner of a region; -1 until the regions' bodies land.
+  int64_t GetRegionUnit(int regionId) const;
+  void OnAddGrid(void* sender, pf::BaseEventArgs& e);
+  void OnRegionUnits(void* sender, pf::BaseEventArgs& e);
+  void OnCityInfo(void* sender, pf::BaseEventArgs& e);
+  void upDateRegionArea();
+  void upDateRangeOutline();
+  void updateAreaMesh();
+  void RefreashCityBorder(Tiled& _tile);
+  void CheckBattleResult();
+  void ReBuildBuildings(Tiled& tiled);
+  void OnReceiveMsg(void* sender, pf::BaseEventArgs& e);
+  void OnViewLeave(void* sender, pf::BaseEventArgs& e);
+  void OnUnits(void* sender, pf::BaseEventArgs& e);
+  void OnTowerBattle(void* sender, pf::BaseEventArgs& e);
+  void OnDynamicUnits(void* sender, pf::BaseEventArgs& e);
+  void OnDynamicUnitChanged(void* sender, pf::BaseEventArgs& e);
+  void OnMoveCityDnoe(void* sender, pf::BaseEventArgs& e);
+  void OnKickOut(void* sender, pf::BaseEventArgs& e);
+  void OnBattle(void* sender, pf::BaseEventArgs& e);
+  void OnKillMonster(void* sender, pf::BaseEventArgs& e);
+  void OnMonsterLeave(void* sender, pf::BaseEventArgs& e);
+  void OnTroopHeroOnFormation(void* sender, pf::BaseEventArgs& e);
+  void OnTroopHeroOffFormation(void* sender, pf::BaseEventArgs& e);
+  void OnTroopHeroSwitchHeroFormation(void* sender, pf::BaseEventArgs& e);
+  void OnTroopHeroAddHpFormation(void* sender, pf::BaseEventArgs& e);
+  void OnTitleLevelUp(void* sender, pf::BaseEventArgs& e);
+  void OnUpdateBuilding(void* sender, pf::BaseEventArgs& e);
+  void OnEntityShowSuccess(void* sender, pf::BaseEventArgs& e);
+  void OnDrawTroopPath(void* sender, pf::BaseEventArgs& e);
+  void OnSelectMapTroop(void* sender, pf::BaseEventArgs& e);
+  void OnSelectMapMulTroop(void* sender, pf::BaseEventArgs& e);
+  void OnFixedUnits(void* sender, pf::BaseEventArgs& e);
+  void OnFixedUnitChanged(void* sender, pf::BaseEventArgs& e);
+  void OnBuildDone(void* sender, pf::BaseEventArgs& e);
   // The scene's ground levels, terrain mask and city ranges; may be absent.
   pf::Ref<GroundLink> m_GroundLink;
   // Detail levels: whole camera distance -> feature key -> level. Never cleared while the scene
@@ -103,7 +228,8 @@ class GameScene : public Singleton<GameScene> {
   // The per-frame step: the grading takes the server Unix seconds. Nothing without lookup data
   // or without the time service.
   void UpdateDayNight();
-  // The frame's steps, the day/night step first.
+  // The frame's steps: day/night, battle results, flashing outlines, then the pinch and move
+  // forwarding to Lua, each followed by the region check.
   void Update();
   // The indicator's sprite name; "icon_zyjt_01" without lookup data.
   std::string GetDayNightIcon() const;
@@ -120,6 +246,27 @@ class GameScene : public Singleton<GameScene> {
 
  private:
   int Level(std::string_view key);
+  void Subscribe();
+  void SetCameraDefaultPos(pf::Vec3 position);
+  void ShowAgeNotice();
+  void OnCameraDistanceTroops(Ground& map, int team);
+  void OnCameraDistanceCells(Ground& map, int team);
+  void OnCameraDistanceScreen();
+  // Whether the cell's building model is shown at this distance, asked once per step-less type
+  // within one pass (cache).
+  bool ShowBuildModel(Tiled& cell, std::unordered_map<std::string, bool>& cache);
+  void ReleaseLeaving(Ground& map);
+  // Runs a snippet with the chunk name "chunkName" (failures are logged).
+  static void RunLua(const std::string& code);
+  // "GameScene:GetInstance():method(a,b,...)" from arguments already written as Lua literals.
+  static std::string LuaCall(std::string_view method, std::initializer_list<std::string> args);
+  // FireNow when now, else queued; released when there is no event service.
+  static void FireEvent(pf::BaseEventArgs* e, bool now);
+
+  std::weak_ptr<Ground> ground;
+  bool m_bInit = false;
+  std::vector<pf::EventSubscription> m_kSubscriptions;
+  pf::EventSubscription m_kMsgPush;
 };
 
 }  // namespace hm

@@ -88,10 +88,9 @@ bool NearView() {
   return camera != nullptr && camera->IsNearView();
 }
 
-// The owner's deleter: the scene forgets the map, then its cells go with it.
+// The owner's deleter: the cells go with the map (the scene's weak handle has expired already).
 void DestroyMap(Ground* ground) {
   if (ground == nullptr) return;
-  if (GameScene::Instance()->ground == ground) GameScene::Instance()->ground = nullptr;
   ground->Destroy();
   delete ground;
 }
@@ -111,8 +110,7 @@ const ProcedureGameMap::Hooks& ProcedureGameMap::Get() { return Slot(); }
 void ProcedureGameMap::FillHooks(ProcedureServices::Hooks& hooks) {
   hooks.GameSceneInit = &ProcedureGameMap::SceneInit;
   hooks.GameSceneUpdate = [] { GameScene::Instance()->Update(); };
-  // The troop entities are the troop registry's; nothing is placed on the map before it.
-  hooks.GameSceneClearAllTroopEntity = [] {};
+  hooks.GameSceneClearAllTroopEntity = [] { GameScene::Instance()->ClearAllTroopEntity(); };
   hooks.GameSceneDispose = &ProcedureGameMap::SceneDispose;
   hooks.MapFromFiles = &ProcedureGameMap::MapFromFiles;
   hooks.MapFromScene = &ProcedureGameMap::MapFromScene;
@@ -144,13 +142,12 @@ std::shared_ptr<Ground> ProcedureGameMap::MapFromScene() {
 }
 
 void ProcedureGameMap::SceneInit(ProcedureGame& phase) {
-  std::shared_ptr<GameScene> scene = GameScene::Instance();
-  scene->ground = phase.ground.get();
-  scene->FindSceneObjects();
+  // The scene's Init fills the player layer's seam with its own two calls; the area query joins them.
+  GameScene::Instance()->Init(phase, phase.ground);
   WorldMapHooks::Hooks seam = WorldMapHooks::Get();
   seam.GetAreaTileds = [](const std::array<int32_t, 2>& pos, int radius) {
     std::vector<TiledRecord*> out;
-    Ground* ground = GameScene::Instance()->ground;
+    std::shared_ptr<Ground> ground = GameScene::Instance()->GetGround();
     if (ground == nullptr) return out;
     for (Tiled* cell : ground->GetAreaTileds(pos, radius)) out.push_back(cell);
     return out;
@@ -162,9 +159,7 @@ void ProcedureGameMap::SceneDispose() {
   WorldMapHooks::Hooks seam = WorldMapHooks::Get();
   seam.GetAreaTileds = nullptr;
   WorldMapHooks::Set(std::move(seam));
-  std::shared_ptr<GameScene> scene = GameScene::Instance();
-  scene->ground = nullptr;
-  scene->Dispose();
+  GameScene::Instance()->Dispose();
 }
 
 // --- tap picking --------------------------------------------------------------------------------

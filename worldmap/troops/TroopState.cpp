@@ -14,7 +14,7 @@
 
 namespace hm {
 
-Ground* TroopState::MapGround() { return GameScene::Instance()->ground; }
+Ground* TroopState::MapGround() { return GameScene::Instance()->GetGround().get(); }
 
 double TroopState::RealNow() {
   pf::World* world = pf::World::Current();

@@ -444,15 +444,18 @@ TEST(CameraControllerTest, BoundsHoldTheScreenInsideTheWorldThenTheMap) {
   rig->SetPosition(start);
 
   // With a map: into its rectangle, lower bound first.
-  auto ground = Build(Blank(20, 20));
-  GameScene::Instance()->ground = ground.get();
+  std::shared_ptr<Ground> ground = Build(Blank(20, 20));
+  GameScene::Instance()->SetGround(ground);
   EXPECT_EQ(w.camera->cameraPosSafeCheck(target).x, ground->MAP_MAXSIZEX);
   EXPECT_EQ(w.camera->cameraPosSafeCheck({-100, start.y, -100}).x, ground->MAP_MINSIZEX);
   EXPECT_EQ(w.camera->cameraPosSafeCheck({-100, start.y, -100}).z, ground->MAP_MINSIZEZ);
   EXPECT_EQ(w.camera->cameraPosSafeCheck({50, start.y, 900}).z, ground->MAP_MAXSIZEZ);
   const pf::Vec3 inside(50, start.y, 40);
   EXPECT_EQ(w.camera->cameraPosSafeCheck(inside), inside);
-  GameScene::Instance()->ground = nullptr;
+  // The map dropped by its owner: the world bounds alone.
+  ground.reset();
+  EXPECT_EQ(w.camera->cameraPosSafeCheck(target), bounded);
+  GameScene::Instance()->SetGround({});
 }
 
 TEST(CameraControllerTest, ApplyingAViewSetsShadowsFarClipAndEvents) {

@@ -565,7 +565,8 @@ TEST_F(GroundTest, BuildingNameAndGameSceneLinks) {
   EXPECT_EQ(g->GetTiledBuildingNameByPos(2, 3), "");
 
   auto scene = GameScene::Instance();
-  scene->ground = g.get();
+  const std::shared_ptr<Ground> map(std::move(g));
+  scene->SetGround(map);
   EXPECT_EQ(scene->TiledPos2Index(2, 3), 20);
   EXPECT_EQ(scene->GetTiledPos(2, 3), cell->position);
   EXPECT_EQ(scene->GetTiledPos(20), cell->position);
@@ -573,7 +574,7 @@ TEST_F(GroundTest, BuildingNameAndGameSceneLinks) {
   EXPECT_EQ(scene->Geti32Ground(2, 3), 0);
   scene->Dispose();
   EXPECT_NE(GameScene::Instance(), scene);
-  EXPECT_EQ(GameScene::Instance()->ground, nullptr);
+  EXPECT_EQ(GameScene::Instance()->GetGround(), nullptr);
 }
 
 }  // namespace

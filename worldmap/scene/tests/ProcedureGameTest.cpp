@@ -31,7 +31,7 @@ TEST(ProcedureGameTest, EntryBuildsTheMapFromTheFourFilesAndAsksForTheView) {
   EXPECT_EQ(game->ground, nullptr);  // the files arrive on later frames
   ASSERT_TRUE(w.StepUntil([&] { return game->ground != nullptr; }));
   w.Frames(2);
-  EXPECT_EQ(GameScene::Instance()->ground, game->ground.get());
+  EXPECT_EQ(GameScene::Instance()->GetGround(), game->ground);
   EXPECT_EQ(w.Count(w.sends, "login_done"), 1);
   EXPECT_EQ(w.seasonDone, 1);
   EXPECT_EQ(w.Count(w.lua, "UIManager:GetInstance():ShowRecordUI()"), 1);
@@ -48,7 +48,7 @@ TEST(ProcedureGameTest, EntryBuildsTheMapFromTheFourFilesAndAsksForTheView) {
 
   // Leaving tears the scene down; the next entry keeps nothing of the last one but the map.
   w.procedure->Fsm()->ChangeState<ProcedureLuaCommon>();
-  EXPECT_EQ(GameScene::Instance()->ground, nullptr);
+  EXPECT_EQ(GameScene::Instance()->GetGround(), nullptr);
   EXPECT_FALSE(WorldMapHooks::GetAreaTileds({5, 5}, 1).has_value());
 
   // An entry that finds the map keeps it and starts the scene on it.
@@ -56,7 +56,7 @@ TEST(ProcedureGameTest, EntryBuildsTheMapFromTheFourFilesAndAsksForTheView) {
   w.Enter();
   ASSERT_TRUE(w.StepUntil([&] { return w.Count(w.sends, "login_done") == 2; }));
   EXPECT_EQ(game->ground.get(), kept);
-  EXPECT_EQ(GameScene::Instance()->ground, kept);
+  EXPECT_EQ(GameScene::Instance()->GetGround().get(), kept);
 }
 
 TEST(ProcedureGameTest, TheSceneUnloadDestroysTheMapAndTheNextEntryBuildsAnother) {
@@ -69,7 +69,7 @@ TEST(ProcedureGameTest, TheSceneUnloadDestroysTheMapAndTheNextEntryBuildsAnother
   w.events->FireNow(nullptr, pf::UnloadSceneSuccessEventArgs::Create("Assets/GameMain/Scenes/SeasonScene.morva", {}));
   EXPECT_EQ(w.game->ground, nullptr);
   EXPECT_FALSE(cell);  // the cells went with the map
-  EXPECT_EQ(GameScene::Instance()->ground, nullptr);
+  EXPECT_EQ(GameScene::Instance()->GetGround(), nullptr);
   w.Frames(3);  // frames without a map skip the picking and the scene
   EXPECT_EQ(w.Current(), "ProcedureGame");
 

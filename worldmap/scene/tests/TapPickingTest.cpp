@@ -63,6 +63,9 @@ struct TapWorld : EnteredWorld {
 
   // One touch held for `frames` frames, moved to `end` (offset) on its last frame.
   void Touch(int frames, pf::Vec2 offset = {}) {
+    // The scene moves the camera (start-up placement, zoom): aim at the spot as it is seen now.
+    const pf::Vec3 s = main->WorldToScreenPoint(kSpot);
+    screen = {s.x, s.y};
     pf::Input::BeginTouch(0, screen);
     Frames(1);
     for (int i = 1; i < frames; ++i) Frames(1);

@@ -539,10 +539,10 @@ TEST_F(TroopStateTest, AMarchWithoutCellsEndsOnItsFirstFrameAndStays) {
   // With no map every march ends on its first frame.
   Enter(t, March(791, 9, At(0), 3, 30000));
   ASSERT_NE(State<TroopEscapeState>(t), nullptr);
-  GameScene::Instance()->ground = nullptr;
+  GameScene::Instance()->SetGround({});
   w.Step();
   EXPECT_TRUE(TroopWorld::In<TroopIdleState>(t));
-  GameScene::Instance()->ground = w.map.get();
+  GameScene::Instance()->SetGround(w.map);
 }
 
 // --- battle, tie, alert, capture, siege ------------------------------------------------------

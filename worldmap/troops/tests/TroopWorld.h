@@ -95,7 +95,7 @@ class TroopWorld : public CameraWorld {
     });
     RegisterTemplates();
     map = Build(Blank(60, 60));
-    GameScene::Instance()->ground = map.get();
+    GameScene::Instance()->SetGround(map);
     centre = camera->Camera2GroundTile();
     m_kHide = pf::EventSubscription(*events, TroopLogicHide::EventId,
                                     pf::EventHandler(this, [this](void*, pf::BaseEventArgs& e) {
@@ -113,7 +113,7 @@ class TroopWorld : public CameraWorld {
   }
   ~TroopWorld() {
     HeroConfigSource::Set({});
-    GameScene::Instance()->ground = nullptr;
+    GameScene::Instance()->SetGround({});
     if (m_bNamedPlayer) pf::Layers::SetName(8, "");
   }
 
@@ -214,7 +214,7 @@ class TroopWorld : public CameraWorld {
 
   pf::EntityComponent* entity = nullptr;
   pf::FsmComponent* fsm = nullptr;
-  std::unique_ptr<hm::Ground> map;
+  std::shared_ptr<hm::Ground> map;
   std::array<int, 2> centre{};
   std::vector<pf::Vec3> petRows;
   std::vector<int64_t> hidden;

@@ -8,6 +8,7 @@ require "TutorialManager"
 require "FuncUnlockManager"
 require "GameConfig"
 require "UIHelper"
+require "GameScene"
 
 local GameEntry = { calls = {}, frames = 0, fixedSteps = 0, lateFrames = 0 }
 

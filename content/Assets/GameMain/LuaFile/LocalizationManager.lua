@@ -23,6 +23,8 @@ local languages = {
     reconnect_window_network_unavailability = "The network is unavailable. Please check your connection.",
     CADPA_time_alter = "You have reached today's play-time limit.",
     map_load_failed = "The world map could not be loaded.",
+    reconnect_title_notice = "Notice",
+    CADPA_intru = "This game is for players aged 16 and over; play 'within reason'.",
   },
   zh_CN = {
     loading_loading = "加载中...",

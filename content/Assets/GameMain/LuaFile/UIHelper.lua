@@ -25,4 +25,9 @@ end
 
 function UIHelper.IsWaiting() return UIHelper.waiting end
 
+-- A dialog of a type with its texts; the native side hands the arguments as one array.
+function UIHelper:Dialog(args)
+  record("Dialog", table.unpack(args or {}))
+end
+
 return UIHelper

@@ -2,7 +2,7 @@
 -- the manager keeps what was pushed, shown and broadcast.
 local Singleton = require "Singleton"
 
-UILayers = { SCENE = 1, NORMAL = 2, POPUP = 3, SYSTEM = 4, TIPS = 5 }
+UILayers = { SCENE = 1, NORMAL = 2, POPUP = 3, SYSTEM = 4, TIPS = 5, MAP = 6 }
 UIEventTypes = { MOUSE_DOWN_NO_IGNORE_UI = "MOUSE_DOWN_NO_IGNORE_UI", CLICK_TEXT_LINK = "CLICK_TEXT_LINK" }
 
 UIManager = Singleton("UIManager")
@@ -19,8 +19,9 @@ function UIManager:Push(layer, name, ...)
   stack[#stack + 1] = name
 end
 
-function UIManager:Pop(layer)
-  self:Record("Pop", layer)
+-- name, when given, is recorded with the layer.
+function UIManager:Pop(layer, name)
+  self:Record("Pop", layer, name)
   local stack = self.layers[layer]
   if stack and #stack > 0 then return table.remove(stack) end
 end

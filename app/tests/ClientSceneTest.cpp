@@ -1,0 +1,93 @@
+// The world-map scene as the client wires it: the phase reaches the scene through its hooks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ClientApp.h"
+#include "app/StartScene.h"
+#include "foundation/entry/GameEntry.h"
+#include "link/procedure/ProcedureGame.h"
+#include "link/procedure/ProcedureServices.h"
+#include "platform/assets/ContentStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
+#include "platform/core/World.h"
+#include "platform/framework/ProcedureComponent.h"
+#include "platform/framework/UIComponent.h"
+#include "platform/framework/UIGroup.h"
+#include "tools/mapgen/MapFileEncoder.h"
+#include "tools/mapgen/MapGenerator.h"
+#include "worldmap/model/Ground.h"
+#include "worldmap/scene/GameScene.h"
+
+namespace hm {
+namespace {
+
+std::shared_ptr<Ground> GeneratedGround() {
+  MapGenOptions o;
+  o.seed = 11;
+  o.width = 80;
+  o.depth = 80;
+  const GeneratedMap map = MapGenerator::Generate(o);
+  return Ground::Create(*MapFileEncoder::Encode(map, MapFile::World), *MapFileEncoder::Encode(map, MapFile::Roads),
+                        *MapFileEncoder::Encode(map, MapFile::MountainCurves),
+                        *MapFileEncoder::Encode(map, MapFile::CityBorders));
+}
+
+TEST(ClientSceneTest, ThePhaseStartsAndEndsTheSceneThroughTheClientsHooks) {
+  pf::MainThread::Clear();
+  pf::MainThread::BindToCurrentThread();
+  pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
+  const std::vector<std::filesystem::path> roots = pf::ContentStore::Shared().Roots();
+  pf::ContentStore::Shared().SetRoots({"content"});
+  {
+    pf::World world;
+    world.clock().UseSteppedSources();
+    StartScene::Options scene;
+    scene.overrides = {"NeedGM=false", "NeedLog=false", "BuildMode=LocalFull"};
+    ASSERT_NE(StartScene::Build(world, scene), nullptr);
+    world.Step(0.02f);
+    ClientOptions options;
+    ClientApp::WireServices(options);
+
+    const ProcedureServices::Hooks& hooks = ProcedureServices::Get();
+    ASSERT_TRUE(hooks.GameSceneInit);
+    ASSERT_TRUE(hooks.GameSceneUpdate);
+    ASSERT_TRUE(hooks.GameSceneClearAllTroopEntity);
+    ASSERT_TRUE(hooks.GameSceneDispose);
+
+    GameScene::Instance()->Dispose();
+    ProcedureGame phase;
+    phase.ground = GeneratedGround();
+    ASSERT_NE(phase.ground, nullptr);
+    hooks.GameSceneInit(phase);
+    EXPECT_EQ(GameScene::Instance()->GetGround(), phase.ground);
+    EXPECT_EQ(GameScene::Instance()->game, &phase);
+    pf::UIGroup* menu = GameEntry::UI()->GetUIGroup("Menu");
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < 200 && menu->GetAllUIForms().size() < 3; ++i) {
+      hooks.GameSceneUpdate();
+      world.Step(0.02f);
+    }
+    std::vector<std::string> open;
+    for (pf::UIFormLogic* f : menu->GetAllUIForms()) open.push_back(f->UIFormAssetName());
+    std::sort(open.begin(), open.end());
+    EXPECT_EQ(open, (std::vector<std::string>{GameScene::kMainMenuAsset, GameScene::kRightMenuAsset,
+                                              GameScene::kTopMenuAsset}));
+
+    hooks.GameSceneClearAllTroopEntity();
+    hooks.GameSceneDispose();
+    EXPECT_FALSE(GameScene::Instance()->IsInit());
+    ClientApp::UnwireServices();
+    GameEntry::Procedure()->Shutdown();
+  }
+  pf::ContentStore::Shared().SetRoots(roots);
+  pf::MainThread::Clear();
+}
+
+}  // namespace
+}  // namespace hm
