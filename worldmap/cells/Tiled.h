@@ -158,9 +158,12 @@ class Tiled : public TiledRecord {
   std::string_view TiledAreaPath() const;
   // The area-line piece of edge angle k among the edges, with a colour name.
   static std::string PiecePath(int k, const std::vector<int>& _rotion, std::string_view colour);
-  // Yaw in degrees of the cell's building: towards the first cell of pos_list for a bridge
-  // whose first cell is on the map, else the row's direction, else 0.
-  float BuildingYaw() const;
+  // Yaw in degrees of the cell's building: for a bridge, towards `first` (the cell of the first
+  // entry of pos_list; null when the list is empty or that cell is off the map); else, or
+  // without it, the row's direction, else 0.
+  float BuildingYaw(const Tiled* first) const;
+  // The first entry of pos_list for a bridge; null for any other building or an empty list.
+  const std::array<int32_t, 2>* BridgeTarget() const;
 
   // --- live state ------------------------------------------------------------------------------
   pf::Ref<TiledsData> m_TiledData;

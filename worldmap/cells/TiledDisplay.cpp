@@ -200,14 +200,13 @@ std::string Tiled::PiecePath(int k, const std::vector<int>& _rotion, std::string
   return Fill(pattern, colour);
 }
 
-float Tiled::BuildingYaw() const {
-  float yaw = m_config != nullptr && m_config->direction ? static_cast<float>(*m_config->direction) : 0.0f;
-  if (building.tid == kBridge && !building.pos_list.empty()) {
-    const auto& first = building.pos_list.front();
-    if (const Tiled* cell = MapServices::GetTiledByPos(first[0], first[1]))
-      yaw = UT_Helper::GetAngle(cell->position, position, pf::Vec3::forward());
-  }
-  return yaw;
+const std::array<int32_t, 2>* Tiled::BridgeTarget() const {
+  return building.tid == kBridge && !building.pos_list.empty() ? &building.pos_list.front() : nullptr;
+}
+
+float Tiled::BuildingYaw(const Tiled* first) const {
+  if (first != nullptr && building.tid == kBridge) return UT_Helper::GetAngle(first->position, position, pf::Vec3::forward());
+  return m_config != nullptr && m_config->direction ? static_cast<float>(*m_config->direction) : 0.0f;
 }
 
 // --- banner and protection -----------------------------------------------------------------------
@@ -252,7 +251,9 @@ void Tiled::ShowFlag(const std::string& path) {
   if (building.owner == 0 && building.tid < 2) return;
   pf::EntityComponent* entities = GameEntry::Entity();
   if (entities == nullptr) return;
-  const pf::Quat rotation = pf::Quat::Euler(0, BuildingYaw(), 0);
+  const auto* target = BridgeTarget();
+  const Tiled* first = target != nullptr ? MapServices::GetTiledByPos((*target)[0], (*target)[1]) : nullptr;
+  const pf::Quat rotation = pf::Quat::Euler(0, BuildingYaw(first), 0);
   FlagEntityid = NewId();
   auto data = std::make_shared<FlagData>(FlagEntityid, id, contorller.OwnerId, position + pf::Vec3(0, kRaised, 0), path,
                                          rotation);

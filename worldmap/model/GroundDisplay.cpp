@@ -95,7 +95,9 @@ void Ground::ClearTerrain() {
 // --- selection and tutorial effects ----------------------------------------------------------------
 
 void Ground::EffectPose(Tiled& cell, pf::Vec3& position, pf::Quat& rotation) {
-  rotation = cell.TilesConfig() != nullptr ? pf::Quat::Euler(0, cell.BuildingYaw(), 0) : pf::Quat::identity();
+  const auto* target = cell.BridgeTarget();
+  const Tiled* first = target != nullptr ? GetTiledByPos((*target)[0], (*target)[1]) : nullptr;
+  rotation = cell.TilesConfig() != nullptr ? pf::Quat::Euler(0, cell.BuildingYaw(first), 0) : pf::Quat::identity();
   position = cell.position;
   const auto& centre = cell.building.center;
   if (centre.size() >= 2) {

@@ -222,6 +222,31 @@ TEST_F(GroundDisplayTest, SelectionOfABuildingStandsOnItsCentreFacingItsDirectio
   EXPECT_TRUE(Effect(land01)->transform()->rotation() == pf::Quat::Euler(0, 60, 0));
 }
 
+TEST_F(GroundDisplayTest, BridgeSelectionFacesItsFirstCellOrItsDirection) {
+  map = Build(Blank(10, 10));
+  ASSERT_NE(map, nullptr);
+  Row(105001, 105, 1).direction = 30;
+  struct Case {
+    const char* name;
+    std::vector<std::array<int32_t, 2>> list;
+    float yaw;
+  } cases[] = {{"first cell on the map", {{4, 2}}, 90}, {"empty list", {}, 30}, {"first cell off the map", {{40, 2}}, 30}};
+  const std::string land01(GameDef::FX_WorldMap_SelectedLand_01);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tiled* cell = map->GetTiledByPos(3, 2);
+    Building b;
+    b.id = 105001;
+    b.tid = 105;
+    b.pos_list = c.list;
+    cell->RefreshBuilding(b);
+    map->SetSelectEffect(cell, false);
+    EXPECT_TRUE(worldPtr->StepUntil([&] { return Effect(land01) != nullptr; }));
+    EXPECT_TRUE(Effect(land01)->transform()->rotation() == pf::Quat::Euler(0, c.yaw, 0))
+        << Effect(land01)->transform()->rotation().eulerAngles().y;
+  }
+}
+
 TEST_F(GroundDisplayTest, TutorialControlEffectNeedsAPathAndTheCityCell) {
   map = Build(Blank(10, 10));
   ASSERT_NE(map, nullptr);
