@@ -65,8 +65,6 @@ void Tiled::Start() {
   m_i32ground = MapServices::Geti32Ground(pos[0], pos[1]);
 }
 
-Tiled::~Tiled() { CancelTimers(); }
-
 void Tiled::Destroy() {
   CancelTimers();
   if (tiledtroophead != 0) {

@@ -52,8 +52,8 @@ class Tiled : public TiledRecord {
   Tiled(TiledsData& _tiledData, int index);
   Tiled(const Tiled&) = delete;
   Tiled& operator=(const Tiled&) = delete;
-  // Cancels the cell's pending banner and protection timers.
-  ~Tiled() override;
+  // Its timer handles cancel the pending banner and protection timers.
+  ~Tiled() override = default;
 
   // Loads the "tiles" row of the effective configuration id and the ground variant.
   void Start();
@@ -187,6 +187,7 @@ class Tiled : public TiledRecord {
   std::shared_ptr<AreaAlphaData> areaalpha;
   std::map<int, std::shared_ptr<AreaLineData>> _linedic;
   std::map<int, std::shared_ptr<CityBorderData>> _boderdic;
+  // Pending banner and protection loop; the last copy of a handle cancels its timer.
   std::shared_ptr<Timer> tileTimer;
   std::shared_ptr<Timer> protectTimer;
 

@@ -123,6 +123,13 @@ std::optional<int64_t> EndTime(const TroopData& troop) {
   return value;
 }
 
+// A handle to the timer whose last copy cancels it, so a cell's timers end with the cell.
+std::shared_ptr<Timer> CancelOnRelease(std::shared_ptr<Timer> timer) {
+  if (!timer) return nullptr;
+  Timer* raw = timer.get();
+  return std::shared_ptr<Timer>(raw, [held = std::move(timer)](Timer* t) { t->Cancel(); });
+}
+
 }  // namespace
 
 // --- detail levels -------------------------------------------------------------------------------
@@ -212,15 +219,12 @@ float Tiled::BuildingYaw(const Tiled* first) const {
 // --- banner and protection -----------------------------------------------------------------------
 
 void Tiled::CancelTimers() {
-  if (tileTimer) tileTimer->Cancel();
   tileTimer.reset();
-  if (protectTimer) protectTimer->Cancel();
   protectTimer.reset();
 }
 
 void Tiled::RefreshFlag(bool needdelay) {
   RefreshProtectedEffect();
-  if (tileTimer) tileTimer->Cancel();
   tileTimer.reset();
   const std::string_view path = FlagPath();
   if (!IsCenter() || path.empty() || !showoccupyArea()) {
@@ -235,13 +239,13 @@ void Tiled::RefreshFlag(bool needdelay) {
   if (FlagEntityid != 0) HideShown(FlagEntityid);
   TimerComponent* timers = GameEntry::Timer();
   if (needdelay && timers != nullptr) {
-    tileTimer = timers->Register(GameDef::TiledWaitTime,
-                                 [cell = pf::Ref<Tiled>(this), banner = std::string(path)] {
-                                   if (Tiled* t = cell.Get()) {
-                                     t->tileTimer.reset();
-                                     t->ShowFlag(banner);
-                                   }
-                                 });
+    tileTimer = CancelOnRelease(timers->Register(GameDef::TiledWaitTime,
+                                                 [cell = pf::Ref<Tiled>(this), banner = std::string(path)] {
+                                                   if (Tiled* t = cell.Get()) {
+                                                     t->tileTimer.reset();
+                                                     t->ShowFlag(banner);
+                                                   }
+                                                 }));
     return;
   }
   ShowFlag(std::string(path));
@@ -261,7 +265,6 @@ void Tiled::ShowFlag(const std::string& path) {
 }
 
 void Tiled::RefreshProtectedEffect() {
-  if (protectTimer) protectTimer->Cancel();
   protectTimer.reset();
   HideShown(protectedEffectid);
   if (!IsCanShowOwnEff()) return;
@@ -280,12 +283,13 @@ void Tiled::RefreshProtectedEffect() {
                                                data);
     }
     if (TimerComponent* timers = GameEntry::Timer()) {
-      protectTimer = timers->Register(kBeginToLoop, [cell = pf::Ref<Tiled>(this), loop = std::string(path), end] {
-        if (Tiled* t = cell.Get()) {
-          t->protectTimer.reset();
-          t->ShowProtectLoop(loop, end);
-        }
-      });
+      protectTimer = CancelOnRelease(
+          timers->Register(kBeginToLoop, [cell = pf::Ref<Tiled>(this), loop = std::string(path), end] {
+            if (Tiled* t = cell.Get()) {
+              t->protectTimer.reset();
+              t->ShowProtectLoop(loop, end);
+            }
+          }));
     }
     return;
   }

@@ -290,7 +290,10 @@ TEST_F(TiledDisplayTest, PendingTimersEndWithTheCell) {
     cell.RefreshFlag(true);
     ASSERT_NE(cell.tileTimer, nullptr);
     ASSERT_NE(cell.protectTimer, nullptr);
+    Frames(1);
+    ASSERT_EQ(timers->Timers().size(), 2u);
     cells.clear();
+    for (const auto& timer : timers->Timers()) EXPECT_TRUE(timer->IsCancelled());
   }
   Seconds(3);
   EXPECT_EQ(templates->Count(Walk("Own")), 0);
@@ -311,10 +314,12 @@ TEST_F(TiledDisplayTest, DestroyedMapLeavesNoPendingBannerCallback) {
   cell->RefreshBuilding(b);
   cell->SetTiledStatus(201, 201);
   cell->RefreshFlag(true);
-  std::weak_ptr<Timer> timer = cell->tileTimer;
+  Frames(1);
+  ASSERT_EQ(timers->Timers().size(), 1u);
+  const std::shared_ptr<Timer> timer = timers->Timers().front();
+  EXPECT_FALSE(timer->IsDone());
   map->Destroy();
-  ASSERT_FALSE(timer.expired());
-  EXPECT_TRUE(timer.lock()->IsCancelled());
+  EXPECT_TRUE(timer->IsCancelled());
   map.reset();
   Seconds(1);
   EXPECT_EQ(templates->Count(Walk("Own")), 0);
