@@ -270,9 +270,10 @@ void Tiled::RefreshProtectedEffect() {
   if (!IsCanShowOwnEff()) return;
   const int element = ProtectElement(m_color);
   const std::string_view path = m_config != nullptr ? Element(m_config->protectedeffect2, element) : std::string_view();
+  if (path.empty() || !IsCenter()) return;
   const int64_t end = building.protected_time / 1000;
   const int64_t now = ServerSeconds();
-  if (now >= end || !IsCenter() || path.empty() || !showTileModel()) return;
+  if (now >= end || !showTileModel()) return;
   if (building.tid != 1 && now - building.time / 1000 <= 0) {
     const std::string_view begin = Element(m_config->protectedeffect1, element);
     pf::EntityComponent* entities = GameEntry::Entity();
