@@ -64,6 +64,7 @@ bool IsShown(const pf::EntityComponent* entities, int id) {
 
 // Hides the entity when shown; the id becomes 0 either way.
 void HideShown(int& id) {
+  if (id == 0) return;
   pf::EntityComponent* entities = GameEntry::Entity();
   if (IsShown(entities, id)) entities->HideEntity(id);
   id = 0;
