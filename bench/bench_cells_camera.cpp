@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/config/TilesConfig.h"
+#include "foundation/entity/EntityExtension.h"
 #include "foundation/entity/EntityGroup.h"
 #include "foundation/entity/TroopData.h"
 #include "foundation/entry/GameEntry.h"
@@ -202,7 +203,10 @@ void BM_CellsPassNoChange(benchmark::State& state) {
   }
   m.Pass(true);
   m.Settle();
+  const int serial = hm::EntityExtension::s_iSerialId;
   for (auto _ : state) benchmark::DoNotOptimize(m.Pass(true));
+  state.counters["shows_per_pass"] = static_cast<double>(serial - hm::EntityExtension::s_iSerialId) /
+                                     static_cast<double>(state.iterations());
   state.counters["cells"] = static_cast<double>(m.cells.size());
   state.counters["cell_bytes"] = static_cast<double>(m.cellBytes);
   state.counters["sizeof_Tiled"] = sizeof(hm::Tiled);
