@@ -2,7 +2,12 @@
 
 #include "foundation/config/Parameter.h"
 #include "foundation/config/TilesConfig.h"
+#include "foundation/entity/AreaAlphaData.h"
+#include "foundation/entity/AreaLineData.h"
+#include "foundation/entity/CityBorderData.h"
+#include "foundation/entity/TroopData.h"
 #include "foundation/events/HiTiledTroopHeadArgs.h"
+#include "foundation/time/Timer.h"
 #include "foundation/utility/UT_Helper.h"
 #include "link/player/LogicHelper.h"
 #include "link/player/MainPlayer.h"
@@ -61,6 +66,7 @@ void Tiled::Start() {
 }
 
 void Tiled::Destroy() {
+  CancelTimers();
   if (tiledtroophead != 0) {
     auto* e = HiTiledTroopHeadArgs::Create(pf::Ref<Tiled>(this));
     if (pf::EventBus* bus = PlayerServices::Bus()) {
@@ -143,8 +149,6 @@ void Tiled::RefreshTiledOwnEff() {
   building.owner = player ? player->id : 0;
   RefreshFlag(true);
 }
-
-void Tiled::RefreshFlag(bool needdelay) { (void)needdelay; }
 
 int EventTiledID(const Tiled& tiled) { return tiled.id; }
 

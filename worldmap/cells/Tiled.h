@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "foundation/entity/LineLoopType.h"
 #include "foundation/records/Building.h"
 #include "foundation/records/MapTileData.h"
 #include "foundation/records/TiledOwner.h"
@@ -20,7 +24,12 @@
 namespace hm {
 
 struct TilesConfig;
+class AreaAlphaData;
+class AreaLineData;
+class CityBorderData;
 class TiledsData;
+class Timer;
+class TroopData;
 
 class Tiled : public TiledRecord {
  public:
@@ -43,12 +52,20 @@ class Tiled : public TiledRecord {
   Tiled(TiledsData& _tiledData, int index);
   Tiled(const Tiled&) = delete;
   Tiled& operator=(const Tiled&) = delete;
+  // Its timer handles cancel the pending banner and protection timers.
   ~Tiled() override = default;
 
   // Loads the "tiles" row of the effective configuration id and the ground variant.
   void Start();
-  // Withdraws the troop-head widget; hides no entity.
+  // Cancels the banner and protection timers and withdraws the troop-head widget; hides no
+  // entity.
   void Destroy();
+
+  // A cell ranges over itself once.
+  Tiled* begin() { return this; }
+  Tiled* end() { return this + 1; }
+  const Tiled* begin() const { return this; }
+  const Tiled* end() const { return this + 1; }
 
   // --- static accessors (the map record) ----------------------------------------------------------
   const std::array<int32_t, 2>& ServerPos() const { return pos; }
@@ -86,11 +103,67 @@ class Tiled : public TiledRecord {
   void SetTiledNone();
   void RefreshBuilding(const Building& _building);
   void RefreshTiledOwnEff();
-  // Banner refresh; the banner display comes with the cell displays.
-  void RefreshFlag(bool needdelay);
 
   int Color() const { return m_color; }
   int AreaColor() const { return m_AreaColor; }
+
+  // --- detail levels at the camera's view distance ------------------------------------------------
+  static bool showoccupyArea();       // "occupyArea" above 0
+  static bool showTileModel();        // "1" above 0
+  static bool showControlArea();      // "controlArea" above 0
+  static bool showcontrolAreaLine();  // "controlArea" 2
+  static bool showcontrolAreaMesh();  // "controlArea" 1
+  static bool isInEmptyType();        // "team" 0
+  static bool showTroopModel();       // "team" 2
+  static bool showTileGround();       // "mapground" below 2
+  static bool showFirstGround();      // "mapground" 0 or below
+  // The cell's own key at level 2.
+  bool showBuildModel();
+  // The cell's detail key, cached until the building changes: the effective template id;
+  // a city (101) with a "tiles" row for building.id gives 10100 + that row's adminLevel;
+  // template 2 gives "3".
+  const std::string& GetStepLessType();
+
+  // --- displays ------------------------------------------------------------------------------------
+  // The occupation banner (after the protection effect); needdelay shows it 0.5 s of scaled
+  // time later, a new refresh replacing the pending one.
+  void RefreshFlag(bool needdelay);
+  // The protection effect: a 2 s begin effect while the building's time has not passed, then
+  // the loop effect until protected_time.
+  void RefreshProtectedEffect();
+  // Area-line pieces on the edge angles (degrees) bordering another area, and the area tint.
+  void RefreshAreaLine(const std::vector<int>& _rotion, LineLoopType needloop);
+  void RefreashCityBorder(const std::vector<int>& _rotion, pf::Color _color);
+  void ClearCityBorder();
+  void PlayDefendEffect(const std::string& effectpath);
+  void ClearDefendEffect();
+  void PlayBattleEffect(const std::string& effectpath);
+  void ClearBattleEffect();
+  // The capture effect for the longest time left of the Occupy troops' "end_time".
+  void ChekCaptureEffect();
+  void ClearCaptureEffect();
+  void ResetTiledEntity(bool showtiledmodel, bool showGround);
+  void ResetResourceEntity(bool showtiledmodel);
+  void ResetGroundEntity(bool showGround);
+  void ReleaseTiledEntity();
+  void ReleaseResourceEntity();
+  void ReleaseGroundEntity();
+  void ResetPreLoadObj(bool _isshow);
+  // The cell's step of a camera-distance refresh (the troop step comes with the troop display).
+  void OnCameraDis(bool isinemptytype, bool showtiledmodel, bool needteam, bool showmountain3d);
+
+  // The banner's effect name; "" without a "tiles" row.
+  std::string_view FlagPath() const;
+  // The colour name of the area colour: "green", "blue", "red" or "white".
+  std::string_view TiledAreaPath() const;
+  // The area-line piece of edge angle k among the edges, with a colour name.
+  static std::string PiecePath(int k, const std::vector<int>& _rotion, std::string_view colour);
+  // Yaw in degrees of the cell's building: for a bridge, towards `first` (the cell of the first
+  // entry of pos_list; null when the list is empty or that cell is off the map); else, or
+  // without it, the row's direction, else 0.
+  float BuildingYaw(const Tiled* first) const;
+  // The first entry of pos_list for a bridge; null for any other building or an empty list.
+  const std::array<int32_t, 2>* BridgeTarget() const;
 
   // --- live state ------------------------------------------------------------------------------
   pf::Ref<TiledsData> m_TiledData;
@@ -100,8 +173,29 @@ class Tiled : public TiledRecord {
   std::map<int64_t, TroopAngle> troopentities;
   int64_t selecttroopid = -1;
   int tiledtroophead = 0;  // the cell's index while its troop-head widget is shown
+  // Troops standing on the cell (the map registry's records).
+  std::vector<std::shared_ptr<TroopData>> troops;
+
+  // --- display state: shown entity ids (0 none) and the records of shown pieces ----------------
+  int protectedEffectid = 0;
+  int m_effectObject = 0;
+  std::string m_cureffectpath;
+  int m_GroundLogic = 0;
+  int m_tiledLogic = 0;
+  int m_battleeffect = 0;
+  int m_captureeffect = 0;
+  std::shared_ptr<AreaAlphaData> areaalpha;
+  std::map<int, std::shared_ptr<AreaLineData>> _linedic;
+  std::map<int, std::shared_ptr<CityBorderData>> _boderdic;
+  // Pending banner and protection loop; the last copy of a handle cancels its timer.
+  std::shared_ptr<Timer> tileTimer;
+  std::shared_ptr<Timer> protectTimer;
 
  private:
+  void ShowFlag(const std::string& path);
+  void ShowProtectLoop(const std::string& path, int64_t end);
+  void CancelTimers();
+
   MapTileData m_maptiledData;
   int m_i32ground = 0;
   bool _isCanShowOwnEff = false;

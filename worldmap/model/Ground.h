@@ -28,6 +28,10 @@
 #include "platform/core/Ref.h"
 #include "worldmap/model/DeferredTable.h"
 
+namespace pf {
+class Node;
+}  // namespace pf
+
 namespace hm {
 
 class Tiled;
@@ -145,6 +149,39 @@ class Ground {
   void RefreashRoad(const std::vector<int>& roadnode);
   // Hides every recorded road entity that still exists and forgets them all.
   void ClearRoad();
+
+  // --- terrain tiles (file map) ------------------------------------------------------------------
+  // Map index -> entity id of the terrain tile shown there; only the window's tiles.
+  std::unordered_map<int, int> TiledDatas;
+  // Shows a tile (group Tiled) on every cell of the square of columns posx - view ..
+  // posx + view - 1 and rows posy - view .. posy + view - 1 that lies inside the map, and hides
+  // the tiles outside it; makes _lastrefreshIndex the new centre. Reads a created cell, else
+  // the decoded record, so it creates no cell. Nothing on a scene map.
+  void RefreshTerrain(int posx, int posy, int view);
+  // Hides every shown tile and forgets it.
+  void ClearTerrain();
+
+  // --- selection and tutorial effects -----------------------------------------------------------
+  // The request of a pending selection-effect load.
+  struct SelectData {
+    int SelectType = 0;  // the building type at request time
+    pf::Vec3 SelectPos{};
+    pf::Quat quaternion{};
+  };
+  // The building type of the cell selected last (1 for a cell without one).
+  int m_selecttiledtype = 0;
+  // Selection-effect asset path -> the effect made from it.
+  std::map<std::string, pf::Ref<pf::Node>> m_selectDic;
+  // Shows the selection effect on the cell (its building's centre), restarting an effect of the
+  // same asset and deactivating the others; null deactivates every effect. A load that arrives
+  // after another building type was selected, or when an effect of its asset exists already,
+  // is dropped and its asset given back.
+  void SetSelectEffect(Tiled* hitTiled, bool bInTutorial);
+  // SetSelectEffect of the cell (bSelect) or null, when the cell is on the map.
+  void TutorialSelectTiled(int x, int y, bool bSelect);
+  // The effect on the cell of the player's city, moved and turned there once created; its id,
+  // 0 for an empty path, without the city cell or without the effect service.
+  int TutorialShowControlGfx(const std::string& kGfxAssetPath);
 
   // --- distances, angles, areas ---------------------------------------------------------------
   // |dx| + |dy| of the offset coordinates.
@@ -314,6 +351,10 @@ class Ground {
   // Null when the id has no border.
   const BorderSlot* FindBorder(int32_t id) const;
   int _tileinitnum = 0;
+  // Expires with the map: pending selection loads check it.
+  std::shared_ptr<Ground*> m_Self = std::make_shared<Ground*>(this);
+  // The position and rotation at which a selection or tutorial effect stands on the cell.
+  void EffectPose(Tiled& cell, pf::Vec3& position, pf::Quat& rotation);
   // Cells found in no mountain range (the negative side of mountainCach).
   std::unordered_set<int> m_NoRange;
   std::unordered_map<int, std::vector<int>> boderCatch;
