@@ -67,6 +67,7 @@
 #include "worldmap/camera/CameraController.h"
 #include "worldmap/scene/GameScene.h"
 #include "worldmap/scene/ProcedureGameMap.h"
+#include "worldmap/troops/TroopLogic.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/model/MapServices.h"
 
@@ -176,6 +177,18 @@ void ClientApp::WireServices(const ClientOptions& options) {
   ProcedureGameMap::Hooks phaseMap;
   phaseMap.RefreshTiledUIForm = [](pf::UIFormLogic& form) {
     if (auto* panel = dynamic_cast<TiledUIForm*>(&form)) panel->RefreshPanel();
+  };
+  // A "Player"-layer hit is a troop when the hit node or one above it carries its logic.
+  phaseMap.TroopOfHit = [](pf::Node& hit) -> std::optional<ProcedureGameMap::TroopHit> {
+    for (pf::Node* n = &hit; n != nullptr; n = n->parent()) {
+      if (auto* troop = n->GetComponent<TroopLogic>()) {
+        return ProcedureGameMap::TroopHit{troop->Guid, static_cast<int>(troop->Status()), troop->IsMove, n};
+      }
+    }
+    return std::nullopt;
+  };
+  phaseMap.SetSelectEffect = [](Tiled* cell, bool inTutorial) {
+    if (std::shared_ptr<Ground> map = GameScene::Instance()->GetGround()) map->SetSelectEffect(cell, inTutorial);
   };
   ProcedureGameMap::Set(std::move(phaseMap));
 

@@ -43,6 +43,8 @@
 #include "ui/lua/LuaHost.h"
 #include "ui/widgets/QF_SystemLocked.h"
 #include "ui/widgets/WidgetServices.h"
+#include "worldmap/scene/ProcedureGameMap.h"
+#include "worldmap/troops/TroopLogic.h"
 
 namespace hm {
 namespace {
@@ -148,6 +150,27 @@ TEST_F(ClientHooksTest, TroopRecordsReadTheHeroTable) {
   EXPECT_EQ(HeroConfigSource::Get(424242).id, 0) << "an unknown hero";
   ClientApp::UnwireServices();
   EXPECT_EQ(HeroConfigSource::Get(1001).id, 0);
+}
+
+TEST_F(ClientHooksTest, TapPickingFindsTheTroopLogicAboveTheHitCollider) {
+  const ProcedureGameMap::Hooks& hooks = ProcedureGameMap::Get();
+  ASSERT_TRUE(hooks.TroopOfHit);
+  pf::Node* root = pf::Node::Create("TroopBase");
+  pf::Node* body = pf::Node::Create("Collider", root);
+  auto* troop = root->AddComponent<TroopLogic>();
+  troop->Guid = 1001;
+  troop->IsMove = true;
+  std::optional<ProcedureGameMap::TroopHit> hit = hooks.TroopOfHit(*body);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->guid, 1001);
+  EXPECT_TRUE(hit->isMove);
+  EXPECT_EQ(hit->node, root);
+  pf::Node* ground = pf::Node::Create("Ground");
+  EXPECT_FALSE(hooks.TroopOfHit(*ground));
+  ASSERT_TRUE(hooks.SetSelectEffect);
+  hooks.SetSelectEffect(nullptr, false);  // no map: nothing to do, no failure
+  pf::Destroy(root);
+  pf::Destroy(ground);
 }
 
 TEST_F(ClientHooksTest, SystemUnlockIsAnsweredByTheSampleLua) {

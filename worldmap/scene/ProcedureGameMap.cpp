@@ -40,15 +40,12 @@ ProcedureGameMap::Hooks& Slot() {
   return hooks;
 }
 
-constexpr std::string_view kCellDisplays = "Cells: detail levels, banners, effects, area lines and tile models";
-constexpr std::string_view kTroops = "Troops on the map and the troop registry";
-
 [[maybe_unused]] const bool kListed = pf::HookTables::Add("ProcedureGameMap", [] {
   const ProcedureGameMap::Hooks& h = Slot();
   return std::vector<pf::HookTables::Entry>{
       {"RefreshTiledUIForm", static_cast<bool>(h.RefreshTiledUIForm)},
-      {"TroopOfHit", static_cast<bool>(h.TroopOfHit), kTroops},
-      {"SetSelectEffect", static_cast<bool>(h.SetSelectEffect), kCellDisplays},
+      {"TroopOfHit", static_cast<bool>(h.TroopOfHit)},
+      {"SetSelectEffect", static_cast<bool>(h.SetSelectEffect)},
   };
 });
 
