@@ -428,6 +428,7 @@ int ClientApp::Run() {
       input->RegisterCondition(pf::InputScript::kProcedureCurrent,
                                [](const std::string& name) { return CurrentProcedureName() == name; });
       ClientDemoAids::RegisterActions(*input);
+      ClientDemoAids::RegisterConditions(*input);
       input->SetLocator([](const pf::Node& node) { return pf::RectTransformUtility::ScreenCenterOf(node); });
       input->Start(world);
     }

@@ -1,5 +1,6 @@
 #include "app/ClientDemoAids.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,11 @@
 #include "platform/core/Log.h"
 #include "platform/engine/InputScript.h"
 #include "platform/framework/EventComponent.h"
+#include "platform/framework/ProcedureComponent.h"
+#include "link/procedure/ProcedureGame.h"
+#include "worldmap/cells/Tiled.h"
+#include "worldmap/model/Ground.h"
+#include "worldmap/scene/GameScene.h"
 
 namespace hm {
 
@@ -48,6 +54,43 @@ void ClientDemoAids::RegisterActions(pf::InputScript& input) {
     bus->Fire(nullptr, NetworkSendEventArgs::Create(arg[0].get<std::string>(), std::move(args)));
     return true;
   });
+}
+
+namespace {
+
+bool ParseInt(std::string_view text, int64_t& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+}  // namespace
+
+bool ClientDemoAids::MapReady() {
+  pf::ProcedureComponent* procedure = GameEntry::Procedure();
+  auto* game = procedure != nullptr ? dynamic_cast<ProcedureGame*>(procedure->CurrentProcedure()) : nullptr;
+  if (game == nullptr || game->ground == nullptr) return false;
+  std::shared_ptr<GameScene> scene = GameScene::Instance();
+  return scene->game == game && scene->GetGround() == game->ground;
+}
+
+bool ClientDemoAids::TroopParked(const std::string& arg) {
+  const size_t at = arg.find('@');
+  const size_t comma = arg.find(',', at == std::string::npos ? 0 : at);
+  int64_t guid = 0, x = 0, y = 0;
+  if (at == std::string::npos || comma == std::string::npos ||
+      !ParseInt(std::string_view(arg).substr(0, at), guid) ||
+      !ParseInt(std::string_view(arg).substr(at + 1, comma - at - 1), x) ||
+      !ParseInt(std::string_view(arg).substr(comma + 1), y)) {
+    return false;
+  }
+  std::shared_ptr<Ground> map = GameScene::Instance()->GetGround();
+  Tiled* cell = map != nullptr ? map->GetOnStopTroop(guid) : nullptr;
+  return cell != nullptr && cell->pos[0] == x && cell->pos[1] == y;
+}
+
+void ClientDemoAids::RegisterConditions(pf::InputScript& input) {
+  input.RegisterCondition("map_ready", [](const std::string&) { return MapReady(); });
+  input.RegisterCondition("troop_parked", [](const std::string& arg) { return TroopParked(arg); });
 }
 
 ClientDemoAids::TroopTrace::TroopTrace(pf::EventComponent& bus, std::function<double()> seconds)

@@ -25,6 +25,12 @@ class ClientDemoAids {
 
   // The action "send": arg [name, args] fires NetworkSendEventArgs(name, args).
   static void RegisterActions(pf::InputScript& input);
+  // The conditions "map_ready" (the world-map phase is current, has its map and the world-map
+  // scene is initialised with it) and "troop_parked" (arg "GUID@X,Y": the map's registry has
+  // the troop stopped on the cell [X, Y]).
+  static void RegisterConditions(pf::InputScript& input);
+  static bool MapReady();
+  static bool TroopParked(const std::string& arg);
 
   // "[hexmarch] troop <guid> at [x,y] status <s> t=<seconds>" whenever a TroopChangedArgs changes
   // the cur_pos or status of one of the player's troops; `seconds` reads the client clock.
