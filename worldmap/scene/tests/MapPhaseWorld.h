@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <any>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,9 +257,12 @@ class MapPhaseWorld : public GameWorld {
                                             std::make_unique<NetworkChannelHelper>(*events));
     return channel;
   }
+  // Until the peer has accepted the connection too, so that its Drop reaches this client.
   bool Connect(pf::GameServerPeer& peer) {
+    const int before = peer.ConnectionCount();
     channel->Connect("127.0.0.1", peer.Port());
-    return StepUntil([this] { return channel->Connected(); }, kReal);
+    return StepUntil([this] { return channel->Connected(); }, kReal) &&
+           peer.WaitForConnections(before + 1, std::chrono::seconds(10));
   }
 
   // An authenticated account whose last server is (ip, port).
