@@ -304,6 +304,25 @@ TEST_F(ValueWidgetsTest, DestroyRemovesItemsAndRunTimeClickListeners) {
   EXPECT_EQ(persistent, 1);
 }
 
+TEST_F(ValueWidgetsTest, DestroyingTheDropdownNodeTakesItsItems) {
+  for (const bool immediate : {true, false}) {
+    QF_Dropdown* d = Dropdown();
+    world.Frames(1);
+    Open(d);
+    std::vector<pf::Ref<pf::Node>> items;
+    for (const auto& item : d->OptionItems()) items.emplace_back(item->node());
+    pf::Ref<pf::Node> root(d->node());
+    if (immediate) {
+      pf::DestroyImmediate(d->node());
+    } else {
+      pf::Destroy(d->node());
+    }
+    world.Frames(5);  // no tween outlives its target
+    EXPECT_FALSE(root) << immediate;
+    for (const auto& n : items) EXPECT_FALSE(n) << immediate;
+  }
+}
+
 // --- QF_QuantitySelector ---------------------------------------------------------------------
 
 std::string ButtonJson(const char* name, int x) {
