@@ -39,6 +39,7 @@
 #include "ui/widgets/UISoundHelper.h"
 #include "ui/widgets/UIParticleAssetLoader.h"
 #include "ui/widgets/UITimeLine.h"
+#include "ui/widgets/ValueWidgetTypes.h"
 #include "ui/widgets/WidgetLuaExport.h"
 
 namespace hm {
@@ -229,6 +230,7 @@ void WidgetTypes::Register() {
   static const bool once = (RegisterAll(), true);
   (void)once;
   WidgetLuaExport::Install();
+  ValueWidgetTypes::Register();
   ToolkitWidgetTypes::Register();
 }
 
