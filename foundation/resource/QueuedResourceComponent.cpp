@@ -170,23 +170,19 @@ pf::Object* QueuedResourceComponent::CachedAsset(const std::string& assetName) c
 void QueuedResourceComponent::StartLoad(const Request& info, double elapsed) {
   std::string address = info->m_AssetName;
   std::weak_ptr<int> alive = m_kAlive;
-  // The first request's type decides how the bytes load: a template asked as a node loads as a
-  // prefab also under a key without ".prefab".
-  const pf::AssetType* type = info->m_AssetType != nullptr ? info->m_AssetType : &pf::AssetType::Of<pf::Object>();
   m_kKeyed->LoadAssetAsync(
-      address, *type,
-      [this, alive, address, elapsed, type](const pf::AsyncOperationHandle& h) {
-        if (!alive.expired()) OnLoadSucceeded(address, h.Asset(), elapsed, *type);
+      address, pf::AssetType::Of<pf::Object>(),
+      [this, alive, address, elapsed](const pf::AsyncOperationHandle& h) {
+        if (!alive.expired()) OnLoadSucceeded(address, h.Asset(), elapsed);
       },
       [this, alive, address](const std::string&) {
         if (!alive.expired()) OnLoadFailed(address);
       });
 }
 
-void QueuedResourceComponent::OnLoadSucceeded(const std::string& address, pf::Object* asset, double elapsed,
-                                              const pf::AssetType& type) {
+void QueuedResourceComponent::OnLoadSucceeded(const std::string& address, pf::Object* asset, double elapsed) {
   --m_loadingcount;  // once per completed load
-  if (m_EnableCachedAssets && asset) Cache(address, asset, type);
+  if (m_EnableCachedAssets && asset) Cache(address, asset, pf::AssetType::Of<pf::Object>());
   auto it = m_LoadingDic.find(address);
   if (it == m_LoadingDic.end()) return;
   auto requests = std::move(it->second);

@@ -116,7 +116,7 @@ class QueuedResourceComponent : public pf::FrameworkComponent {
 
  private:
   void StartLoad(const Request& info, double elapsed);
-  void OnLoadSucceeded(const std::string& address, pf::Object* asset, double elapsed, const pf::AssetType& type);
+  void OnLoadSucceeded(const std::string& address, pf::Object* asset, double elapsed);
   void OnLoadFailed(const std::string& address);
   void RemoveWaiting(const Request& info);
   void RemovePending(const Request& info);
