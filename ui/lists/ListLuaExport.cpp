@@ -4,6 +4,7 @@
 #include "ui/lists/RecycleHorizontalScrollRect.h"
 #include "ui/lists/RecycleVerticalScrollRect.h"
 #include "ui/lua/LuaHost.h"
+#include "ui/lua/LuaUIEvent.h"
 
 namespace hm {
 namespace {
@@ -55,7 +56,33 @@ void ListLuaExport::Register(pf::LuaState& state) {
       .Property("inertia", Get(&B::m_Inertia), Set(&B::m_Inertia))
       .Property("decelerationRate", Get(&B::m_DecelerationRate), Set(&B::m_DecelerationRate))
       .Property("scrollSensitivity", Get(&B::m_ScrollSensitivity), Set(&B::m_ScrollSensitivity))
-      .Property("velocity", [](B* l) { return l->velocity(); }, [](B* l, pf::Vec2 v) { l->SetVelocity(v); });
+      .Property("velocity", [](B* l) { return l->velocity(); }, [](B* l, pf::Vec2 v) { l->SetVelocity(v); })
+      .Property("horizontalScrollbar", [](B* l) { return l->m_HorizontalScrollbar.Get(); },
+                [](B* l, pf::Scrollbar* s) { l->SetHorizontalScrollbar(s); })
+      .Property("verticalScrollbar", [](B* l) { return l->m_VerticalScrollbar.Get(); },
+                [](B* l, pf::Scrollbar* s) { l->SetVerticalScrollbar(s); })
+      .Property("horizontalScrollbarVisibility", [](B* l) { return static_cast<int>(l->m_HorizontalScrollbarVisibility); },
+                [](B* l, int v) {
+                  if (v >= 0 && v <= 2) l->SetHorizontalScrollbarVisibility(static_cast<B::ScrollbarVisibility>(v));
+                })
+      .Property("verticalScrollbarVisibility", [](B* l) { return static_cast<int>(l->m_VerticalScrollbarVisibility); },
+                [](B* l, int v) {
+                  if (v >= 0 && v <= 2) l->SetVerticalScrollbarVisibility(static_cast<B::ScrollbarVisibility>(v));
+                })
+      .Property("horizontalScrollbarSpacing", Get(&B::m_HorizontalScrollbarSpacing),
+                [](B* l, float v) { l->SetHorizontalScrollbarSpacing(v); })
+      .Property("verticalScrollbarSpacing", Get(&B::m_VerticalScrollbarSpacing),
+                [](B* l, float v) { l->SetVerticalScrollbarSpacing(v); })
+      .Property("onValueChanged", [](B* l) { return LuaUIEvent<pf::Vec2>::Of(l, &B::m_OnValueChanged); })
+      .Property("normalizedPosition", [](B* l) { return l->normalizedPosition(); },
+                [](B* l, pf::Vec2 v) { l->SetNormalizedPosition(v); })
+      .Property("horizontalNormalizedPosition", [](B* l) { return l->horizontalNormalizedPosition(); },
+                [](B* l, float v) { l->SetHorizontalNormalizedPosition(v); })
+      .Property("verticalNormalizedPosition", [](B* l) { return l->verticalNormalizedPosition(); },
+                [](B* l, float v) { l->SetVerticalNormalizedPosition(v); })
+      .Method("SetNormalizedPosition", [](B* l, float v, int axis) {
+        if (axis == 0 || axis == 1) l->SetNormalizedPosition(v, axis);
+      });
   pf::LuaClass<RecycleScrollRect, B>(state, "RecycleScrollRect");
   pf::LuaClass<RecycleVerticalScrollRect, RecycleScrollRect>(state, "RecycleVerticalScrollRect");
   pf::LuaClass<RecycleHorizontalScrollRect, RecycleScrollRect>(state, "RecycleHorizontalScrollRect");
