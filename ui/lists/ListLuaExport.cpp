@@ -1,7 +1,9 @@
 #include "ui/lists/ListLuaExport.h"
 
+#include "platform/core/Node.h"
 #include "platform/lua/LuaClass.h"
 #include "ui/lists/RecycleHorizontalScrollRect.h"
+#include "ui/lists/RecycleScrollRectItemPool.h"
 #include "ui/lists/RecycleVerticalScrollRect.h"
 #include "ui/lua/LuaHost.h"
 #include "ui/lua/LuaUIEvent.h"
@@ -86,6 +88,34 @@ void ListLuaExport::Register(pf::LuaState& state) {
   pf::LuaClass<RecycleScrollRect, B>(state, "RecycleScrollRect");
   pf::LuaClass<RecycleVerticalScrollRect, RecycleScrollRect>(state, "RecycleVerticalScrollRect");
   pf::LuaClass<RecycleHorizontalScrollRect, RecycleScrollRect>(state, "RecycleHorizontalScrollRect");
+
+  using P = RecycleScrollRectItemPool;
+  using F = pf::LuaFunction;
+  pf::LuaClass<P, pf::Component>(state, "RecycleScrollRectItemPool")
+      .Property("AssetPath", [](P* p) { return p->AssetPath(); }, [](P* p, std::string v) { p->SetAssetPath(std::move(v)); })
+      .Property("Priority", [](P* p) { return p->Priority(); }, [](P* p, int v) { p->SetPriority(v); })
+      .Property("Capacity", [](P* p) { return p->Capacity(); }, [](P* p, int v) { p->SetCapacity(v); })
+      .Property("AsyncLoad", [](P* p) { return p->AsyncLoad(); }, [](P* p, bool v) { p->SetAsyncLoad(v); })
+      .Property("IsInit", [](P* p) { return p->IsInit(); })
+      .Method("IsTemplatePoolLoaded", [](P* p) { return p->IsTemplatePoolLoaded(); })
+      .Method("IsAsyncLoadError", [](P* p) { return p->IsAsyncLoadError(); })
+      .Method("ClearPool", [](P* p) { p->ClearPool(); })
+      .Method("RefreshPool", [](P* p) { p->RefreshPool(); })
+      .Method("InitPool", [](P* p) { p->InitPool(); })
+      .Method("InitPool", [](P* p, int priority) { p->InitPool(priority); })
+      .Method("RegisterLuaCallback", [](P* p, F init, F unInit) { p->RegisterLuaCallback(std::move(init), std::move(unInit)); })
+      .Method("RegisterLuaCallback",
+              [](P* p, F init, F unInit, F assign) {
+                p->RegisterLuaCallback(std::move(init), std::move(unInit), std::move(assign));
+              })
+      .Method("Alloc", [](P* p, int index) { return p->Alloc(index); })
+      .Method("Dealloc", [](P* p, pf::Node* item) { p->Dealloc(item); })
+      .Method("InitData", [](P* p, pf::Node* item, int index) { p->InitData(item, index); })
+      .Method("UnInitData", [](P* p, pf::Node* item) { p->UnInitData(item); });
+  using M = RecycleScrollRectMultipleItemPool;
+  pf::LuaClass<M, P>(state, "RecycleScrollRectMultipleItemPool")
+      .Method("IsAsyncLoadError", [](M* p, const std::string& name) { return p->IsAsyncLoadError(name); })
+      .Method("TemplatePoolLoaded", [](M* p, const std::string& name) { return p->TemplatePoolLoaded(name); });
 }
 
 void ListLuaExport::Install() { LuaHost::AddExporter(&ListLuaExport::Register); }
