@@ -85,7 +85,12 @@ void ListLuaExport::Register(pf::LuaState& state) {
       .Method("SetNormalizedPosition", [](B* l, float v, int axis) {
         if (axis == 0 || axis == 1) l->SetNormalizedPosition(v, axis);
       });
-  pf::LuaClass<RecycleScrollRect, B>(state, "RecycleScrollRect");
+  // The owner sets an item pool as the sources at run time.
+  pf::LuaClass<RecycleScrollRect, B>(state, "RecycleScrollRect")
+      .Property("m_kItemSource", [](RecycleScrollRect* l) { return dynamic_cast<RecycleScrollRectItemPool*>(l->m_kItemSource.Get()); },
+                [](RecycleScrollRect* l, RecycleScrollRectItemPool* p) { l->m_kItemSource = p; })
+      .Property("m_kDataSource", [](RecycleScrollRect* l) { return dynamic_cast<RecycleScrollRectItemPool*>(l->m_kDataSource.Get()); },
+                [](RecycleScrollRect* l, RecycleScrollRectItemPool* p) { l->m_kDataSource = p; });
   pf::LuaClass<RecycleVerticalScrollRect, RecycleScrollRect>(state, "RecycleVerticalScrollRect");
   pf::LuaClass<RecycleHorizontalScrollRect, RecycleScrollRect>(state, "RecycleHorizontalScrollRect");
 
