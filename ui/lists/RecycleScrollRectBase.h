@@ -18,6 +18,7 @@
 
 #include "platform/canvas/EventHandlers.h"
 #include "platform/canvas/LayoutInterfaces.h"
+#include "platform/canvas/RectSizeChangedHandler.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Scrollbar.h"
 #include "platform/core/Component.h"
@@ -67,7 +68,8 @@ class RecycleScrollRectBase : public pf::Component,
                               public pf::IBeginDragHandler,
                               public pf::IDragHandler,
                               public pf::IEndDragHandler,
-                              public pf::IScrollHandler {
+                              public pf::IScrollHandler,
+                              public pf::IRectSizeChangedHandler {
  public:
   enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
   enum class ScrollbarVisibility { Permanent = 0, AutoHide = 1, AutoHideAndExpandViewport = 2 };
@@ -243,6 +245,8 @@ class RecycleScrollRectBase : public pf::Component,
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // A new size of the list's rectangle marks it for rebuild.
+  void OnRectTransformDimensionsChange() override { SetDirty(); }
 
   // Empty when the child order holds; else what breaks it. indexOf, when given, names the data
   // index a node was last filled with, and the live items are checked to be in index order.

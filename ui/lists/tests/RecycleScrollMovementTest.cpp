@@ -2,6 +2,7 @@
 
 #include "ListFixture.h"
 #include "platform/canvas/PointerEventData.h"
+#include "platform/canvas/RectSizeChangedHandler.h"
 #include "platform/canvas/Scrollbar.h"
 
 namespace hm::testing {
@@ -271,6 +272,50 @@ TEST_F(RecycleScrollbarTest, PermanentBarShowsWhileItsAxisMoves) {
   list->SetVerticalScrollbarVisibility(RecycleScrollRectBase::ScrollbarVisibility::AutoHide);
   world.Step();
   EXPECT_FALSE(v->node()->activeSelf());
+}
+
+}  // namespace
+}  // namespace hm::testing
+
+namespace hm::testing {
+namespace {
+
+class SizeProbe : public pf::Component, public pf::IRectSizeChangedHandler {
+ public:
+  void OnRectTransformDimensionsChange() override { ++calls; }
+  int calls = 0;
+};
+
+TEST_F(RecycleScrollbarTest, NewSizeOfTheListReachesTheRectanglesThatStretchWithIt) {
+  Make({});
+  list->RefillCells(0, 0);
+  // The content stretches across the list: its width follows the list's.
+  auto* probe = content->node()->AddComponent<SizeProbe>();
+  view->SetAnchoredPosition({120, 100});
+  EXPECT_EQ(probe->calls, 0);
+  view->SetSizeDelta({300, 500});
+  EXPECT_EQ(probe->calls, 1);
+  view->SetSizeDelta({300, 500});
+  EXPECT_EQ(probe->calls, 1);
+}
+
+TEST_F(RecycleScrollbarTest, ResizedListLaysItsViewportOutAgain) {
+  Make({});
+  pf::Node* vpNode = pf::Node::Create("viewport", list->node());
+  auto* vp = vpNode->AddComponent<pf::RectTransform>();
+  vp->SetAnchors({0, 0}, {1, 1});
+  vp->SetPivot({0, 1});
+  content->node()->SetParent(vpNode, false);
+  list->SetViewport(vp);
+  pf::Scrollbar* bar = Bar("bar", list->node(), {20, 500});
+  list->SetVerticalScrollbar(bar);
+  list->SetVerticalScrollbarVisibility(RecycleScrollRectBase::ScrollbarVisibility::AutoHideAndExpandViewport);
+  list->RefillCells(0, 0);
+  pf::Canvas::ForceUpdateCanvases();
+  EXPECT_FLOAT_EQ(vp->rect().width, 400 - 20);
+  view->SetSizeDelta({300, 500});
+  pf::Canvas::ForceUpdateCanvases();
+  EXPECT_FLOAT_EQ(vp->rect().width, 300 - 20);
 }
 
 }  // namespace
