@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/canvas/LayoutRebuilder.h"
+#include "platform/canvas/RectSizeChangedHandler.h"
 #include "platform/core/Node.h"
 
 namespace pf {
@@ -17,14 +18,20 @@ RectTransform* AsRect(Transform* t) { return dynamic_cast<RectTransform*>(t); }
 struct Saved {
   RectTransform* rt;
   Vec2 anchored;
+  Vec2 size;
 };
+
+void NotifySizeChanged(RectTransform& rt) {
+  if (Node* n = rt.node())
+    for (IRectSizeChangedHandler* h : n->GetComponents<IRectSizeChangedHandler>()) h->OnRectTransformDimensionsChange();
+}
 void Collect(const RectTransform& rt, std::vector<Saved>& out) {
   const Node* n = rt.node();
   if (!n) return;
   for (int i = 0; i < n->childCount(); ++i) {
     RectTransform* child = AsRect(n->GetChild(i)->transform());
     if (!child) continue;
-    out.push_back({child, child->anchoredPosition()});
+    out.push_back({child, child->anchoredPosition(), child->rect().size()});
     if (child->anchorMin() != child->anchorMax()) Collect(*child, out);
   }
 }
@@ -77,7 +84,12 @@ void RectTransform::Change(F&& mutate) {
   mutate();
   Place(own);
   for (const Saved& s : saved) s.rt->Place(s.anchored);
-  if (rect().size() != before.size()) LayoutRebuilder::MarkLayoutForRebuild(this);
+  if (rect().size() != before.size()) {
+    LayoutRebuilder::MarkLayoutForRebuild(this);
+    NotifySizeChanged(*this);
+    for (const Saved& s : saved)
+      if (s.rt->rect().size() != s.size) NotifySizeChanged(*s.rt);
+  }
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {

@@ -1,5 +1,7 @@
 #include "platform/canvas/ScrollBounds.h"
 
+#include <cmath>
+
 #include "platform/canvas/RectTransform.h"
 
 namespace pf {
@@ -37,6 +39,11 @@ void ScrollBounds::FitToView(Bounds& content, const Bounds& view, Vec2 pivot) {
     size.y = view.size().y;
   }
   content = Bounds(center, size);
+}
+
+float ScrollBounds::RubberDelta(float overStretch, float viewSize) {
+  if (!(viewSize > 0)) return 0;
+  return (1 - 1 / ((std::fabs(overStretch) * 0.55f / viewSize) + 1)) * viewSize * Mathf::Sign(overStretch);
 }
 
 }  // namespace pf

@@ -16,6 +16,9 @@ class ScrollBounds {
   // Content smaller than the view on an axis counts as filling it there, keeping the content's
   // pivot point in place.
   static void FitToView(Bounds& content, const Bounds& view, Vec2 pivot);
+  // How far an elastic edge gives for a pull of overStretch in a view of viewSize; 0 for a view
+  // of no size.
+  static float RubberDelta(float overStretch, float viewSize);
 };
 
 }  // namespace pf

@@ -15,11 +15,6 @@ namespace {
 float Get(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
 void Set(Vec2& v, int axis, float x) { (axis == 0 ? v.x : v.y) = x; }
 
-// How far an elastic edge gives for a pull of overStretch in a view of viewSize.
-float RubberDelta(float overStretch, float viewSize) {
-  return (1 - 1 / ((std::fabs(overStretch) * 0.55f / viewSize) + 1)) * viewSize * Mathf::Sign(overStretch);
-}
-
 float UnscaledDelta() {
   World* w = World::Current();
   return w ? w->clock().unscaledDeltaTime() : 0.0f;
@@ -131,8 +126,8 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
   const Vec2 offset = CalculateOffset(view, box, position - content->anchoredPosition());
   position += offset;
   if (movementType == MovementType::Elastic) {
-    if (offset.x != 0) position.x -= RubberDelta(offset.x, view.size().x);
-    if (offset.y != 0) position.y -= RubberDelta(offset.y, view.size().y);
+    if (offset.x != 0) position.x -= ScrollBounds::RubberDelta(offset.x, view.size().x);
+    if (offset.y != 0) position.y -= ScrollBounds::RubberDelta(offset.y, view.size().y);
   }
   SetContentAnchoredPosition(position);
 }

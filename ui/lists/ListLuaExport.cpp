@@ -1,9 +1,12 @@
 #include "ui/lists/ListLuaExport.h"
 
+#include "platform/core/Node.h"
 #include "platform/lua/LuaClass.h"
 #include "ui/lists/RecycleHorizontalScrollRect.h"
+#include "ui/lists/RecycleScrollRectItemPool.h"
 #include "ui/lists/RecycleVerticalScrollRect.h"
 #include "ui/lua/LuaHost.h"
+#include "ui/lua/LuaUIEvent.h"
 
 namespace hm {
 namespace {
@@ -55,10 +58,69 @@ void ListLuaExport::Register(pf::LuaState& state) {
       .Property("inertia", Get(&B::m_Inertia), Set(&B::m_Inertia))
       .Property("decelerationRate", Get(&B::m_DecelerationRate), Set(&B::m_DecelerationRate))
       .Property("scrollSensitivity", Get(&B::m_ScrollSensitivity), Set(&B::m_ScrollSensitivity))
-      .Property("velocity", [](B* l) { return l->velocity(); }, [](B* l, pf::Vec2 v) { l->SetVelocity(v); });
-  pf::LuaClass<RecycleScrollRect, B>(state, "RecycleScrollRect");
+      .Property("velocity", [](B* l) { return l->velocity(); }, [](B* l, pf::Vec2 v) { l->SetVelocity(v); })
+      .Property("horizontalScrollbar", [](B* l) { return l->m_HorizontalScrollbar.Get(); },
+                [](B* l, pf::Scrollbar* s) { l->SetHorizontalScrollbar(s); })
+      .Property("verticalScrollbar", [](B* l) { return l->m_VerticalScrollbar.Get(); },
+                [](B* l, pf::Scrollbar* s) { l->SetVerticalScrollbar(s); })
+      .Property("horizontalScrollbarVisibility", [](B* l) { return static_cast<int>(l->m_HorizontalScrollbarVisibility); },
+                [](B* l, int v) {
+                  if (v >= 0 && v <= 2) l->SetHorizontalScrollbarVisibility(static_cast<B::ScrollbarVisibility>(v));
+                })
+      .Property("verticalScrollbarVisibility", [](B* l) { return static_cast<int>(l->m_VerticalScrollbarVisibility); },
+                [](B* l, int v) {
+                  if (v >= 0 && v <= 2) l->SetVerticalScrollbarVisibility(static_cast<B::ScrollbarVisibility>(v));
+                })
+      .Property("horizontalScrollbarSpacing", Get(&B::m_HorizontalScrollbarSpacing),
+                [](B* l, float v) { l->SetHorizontalScrollbarSpacing(v); })
+      .Property("verticalScrollbarSpacing", Get(&B::m_VerticalScrollbarSpacing),
+                [](B* l, float v) { l->SetVerticalScrollbarSpacing(v); })
+      .Property("onValueChanged", [](B* l) { return LuaUIEvent<pf::Vec2>::Of(l, &B::m_OnValueChanged); })
+      .Property("normalizedPosition", [](B* l) { return l->normalizedPosition(); },
+                [](B* l, pf::Vec2 v) { l->SetNormalizedPosition(v); })
+      .Property("horizontalNormalizedPosition", [](B* l) { return l->horizontalNormalizedPosition(); },
+                [](B* l, float v) { l->SetHorizontalNormalizedPosition(v); })
+      .Property("verticalNormalizedPosition", [](B* l) { return l->verticalNormalizedPosition(); },
+                [](B* l, float v) { l->SetVerticalNormalizedPosition(v); })
+      .Method("SetNormalizedPosition", [](B* l, float v, int axis) {
+        if (axis == 0 || axis == 1) l->SetNormalizedPosition(v, axis);
+      });
+  // The owner sets an item pool as the sources at run time.
+  pf::LuaClass<RecycleScrollRect, B>(state, "RecycleScrollRect")
+      .Property("m_kItemSource", [](RecycleScrollRect* l) { return dynamic_cast<RecycleScrollRectItemPool*>(l->m_kItemSource.Get()); },
+                [](RecycleScrollRect* l, RecycleScrollRectItemPool* p) { l->m_kItemSource = p; })
+      .Property("m_kDataSource", [](RecycleScrollRect* l) { return dynamic_cast<RecycleScrollRectItemPool*>(l->m_kDataSource.Get()); },
+                [](RecycleScrollRect* l, RecycleScrollRectItemPool* p) { l->m_kDataSource = p; });
   pf::LuaClass<RecycleVerticalScrollRect, RecycleScrollRect>(state, "RecycleVerticalScrollRect");
   pf::LuaClass<RecycleHorizontalScrollRect, RecycleScrollRect>(state, "RecycleHorizontalScrollRect");
+
+  using P = RecycleScrollRectItemPool;
+  using F = pf::LuaFunction;
+  pf::LuaClass<P, pf::Component>(state, "RecycleScrollRectItemPool")
+      .Property("AssetPath", [](P* p) { return p->AssetPath(); }, [](P* p, std::string v) { p->SetAssetPath(std::move(v)); })
+      .Property("Priority", [](P* p) { return p->Priority(); }, [](P* p, int v) { p->SetPriority(v); })
+      .Property("Capacity", [](P* p) { return p->Capacity(); }, [](P* p, int v) { p->SetCapacity(v); })
+      .Property("AsyncLoad", [](P* p) { return p->AsyncLoad(); }, [](P* p, bool v) { p->SetAsyncLoad(v); })
+      .Property("IsInit", [](P* p) { return p->IsInit(); })
+      .Method("IsTemplatePoolLoaded", [](P* p) { return p->IsTemplatePoolLoaded(); })
+      .Method("IsAsyncLoadError", [](P* p) { return p->IsAsyncLoadError(); })
+      .Method("ClearPool", [](P* p) { p->ClearPool(); })
+      .Method("RefreshPool", [](P* p) { p->RefreshPool(); })
+      .Method("InitPool", [](P* p) { p->InitPool(); })
+      .Method("InitPool", [](P* p, int priority) { p->InitPool(priority); })
+      .Method("RegisterLuaCallback", [](P* p, F init, F unInit) { p->RegisterLuaCallback(std::move(init), std::move(unInit)); })
+      .Method("RegisterLuaCallback",
+              [](P* p, F init, F unInit, F assign) {
+                p->RegisterLuaCallback(std::move(init), std::move(unInit), std::move(assign));
+              })
+      .Method("Alloc", [](P* p, int index) { return p->Alloc(index); })
+      .Method("Dealloc", [](P* p, pf::Node* item) { p->Dealloc(item); })
+      .Method("InitData", [](P* p, pf::Node* item, int index) { p->InitData(item, index); })
+      .Method("UnInitData", [](P* p, pf::Node* item) { p->UnInitData(item); });
+  using M = RecycleScrollRectMultipleItemPool;
+  pf::LuaClass<M, P>(state, "RecycleScrollRectMultipleItemPool")
+      .Method("IsAsyncLoadError", [](M* p, const std::string& name) { return p->IsAsyncLoadError(name); })
+      .Method("TemplatePoolLoaded", [](M* p, const std::string& name) { return p->TemplatePoolLoaded(name); });
 }
 
 void ListLuaExport::Install() { LuaHost::AddExporter(&ListLuaExport::Register); }

@@ -1,10 +1,13 @@
 #include "ui/lists/ListTypes.h"
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "platform/assets/ComponentFields.h"
 #include "ui/lists/ListLuaExport.h"
 #include "ui/lists/RecycleHorizontalScrollRect.h"
+#include "ui/lists/RecycleScrollRectItemPool.h"
 #include "ui/lists/RecycleVerticalScrollRect.h"
 
 namespace hm {
@@ -41,6 +44,42 @@ void RegisterList(const char* name) {
       .Field("m_VerticalScrollbarSpacing", Of<T>(&B::m_VerticalScrollbarSpacing));
 }
 
+void RegisterPools() {
+  using P = RecycleScrollRectItemPool;
+  pf::ComponentFields::Register<P>("RecycleScrollRectItemPool")
+      .Field("m_bInitOnAwake", &P::m_bInitOnAwake)
+      .Field("m_kPoolNode", &P::m_kPoolNode)
+      .Field("m_kAssetPath", &P::m_kAssetPath)
+      .Field("m_iPriority", &P::m_iPriority,
+             [](int& out, const pf::ComponentFields::Json& v) {
+               int p = 0;
+               if (!pf::ComponentFields::Read(v, p)) return false;
+               out = std::clamp(p, 0, 9);
+               return true;
+             })
+      .Field("m_iCapacity", &P::m_iCapacity)
+      .Field("m_bAsyncLoad", &P::m_bAsyncLoad);
+  using M = RecycleScrollRectMultipleItemPool;
+  pf::ComponentFields::Register<M>("RecycleScrollRectMultipleItemPool")
+      .Inherit("RecycleScrollRectItemPool")
+      .Field("m_kAssetPathList", &M::m_kAssetPathList,
+             [](std::vector<M::PoolConfig>& out, const pf::ComponentFields::Json& v) {
+               if (!v.is_array()) return false;
+               std::vector<M::PoolConfig> list;
+               for (const auto& o : v) {
+                 if (!o.is_object()) return false;
+                 M::PoolConfig c;
+                 if (auto p = o.find("m_kAssetPath"); p != o.end() && !pf::ComponentFields::Read(*p, c.m_kAssetPath))
+                   return false;
+                 if (auto n = o.find("m_iCapacity"); n != o.end() && !pf::ComponentFields::Read(*n, c.m_iCapacity))
+                   return false;
+                 list.push_back(std::move(c));
+               }
+               out = std::move(list);
+               return true;
+             });
+}
+
 }  // namespace
 
 void RecycleVerticalScrollRect::RegisterType() { RegisterList<RecycleVerticalScrollRect>("RecycleVerticalScrollRect"); }
@@ -54,6 +93,7 @@ void ListTypes::Register() {
   std::call_once(once, [] {
     RecycleVerticalScrollRect::RegisterType();
     RecycleHorizontalScrollRect::RegisterType();
+    RegisterPools();
     ListLuaExport::Install();
   });
 }

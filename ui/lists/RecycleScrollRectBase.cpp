@@ -617,41 +617,6 @@ pf::Routine RecycleScrollRectBase::ScrollToCellRoutine(int index, float speed) {
   UpdatePrevData();
 }
 
-void RecycleScrollRectBase::StopMovement() { m_Velocity = pf::Vec2::zero(); }
-
-void RecycleScrollRectBase::Rebuild(pf::CanvasUpdate update) {
-  if (update != pf::CanvasUpdate::PostLayout) return;
-  UpdateBounds(false);
-  UpdateScrollbars(pf::Vec2::zero());
-  UpdatePrevData();
-  m_HasRebuiltLayout = true;
-}
-
-void RecycleScrollRectBase::SetLayoutHorizontal() {
-  pf::RectTransform* view = viewRect();
-  if (!view) return;
-  m_ViewBounds = pf::ScrollBounds::ViewBounds(*view);
-  if (pf::RectTransform* c = m_Content.Get()) m_ContentBounds = pf::ScrollBounds::RectBounds(*view, *c);
-}
-
-void RecycleScrollRectBase::SetLayoutVertical() { SetLayoutHorizontal(); }
-
-void RecycleScrollRectBase::SetDirty() {
-  if (node()) pf::LayoutRebuilder::MarkLayoutForRebuild(dynamic_cast<pf::RectTransform*>(node()->transform()));
-}
-
-void RecycleScrollRectBase::OnEnable() {
-  pf::CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(this);
-  SetDirty();
-}
-
-void RecycleScrollRectBase::OnDisable() {
-  pf::CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(this);
-  m_HasRebuiltLayout = false;
-  m_Velocity = pf::Vec2::zero();
-  SetDirty();
-}
-
 void RecycleScrollRectBase::OnDestroy() { m_kRoutines.StopAllRoutines(); }
 
 void RecycleScrollRectBase::CheckGridConstraint(int requiredConstraint) {

@@ -14,9 +14,11 @@
 // both temp counts are 0.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/canvas/EventHandlers.h"
 #include "platform/canvas/LayoutInterfaces.h"
+#include "platform/canvas/RectSizeChangedHandler.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Scrollbar.h"
 #include "platform/core/Component.h"
@@ -66,7 +68,8 @@ class RecycleScrollRectBase : public pf::Component,
                               public pf::IBeginDragHandler,
                               public pf::IDragHandler,
                               public pf::IEndDragHandler,
-                              public pf::IScrollHandler {
+                              public pf::IScrollHandler,
+                              public pf::IRectSizeChangedHandler {
  public:
   enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
   enum class ScrollbarVisibility { Permanent = 0, AutoHide = 1, AutoHideAndExpandViewport = 2 };
@@ -130,6 +133,13 @@ class RecycleScrollRectBase : public pf::Component,
   int deletedItemTypeStart = 0;
   int deletedItemTypeEnd = 0;
   pf::Vec3 m_Corners[4];
+  // The rectangles whose placement the list drives (the viewport and the bars while a bar
+  // expands the viewport); a record only, cleared on disable.
+  struct DrivenTracker {
+    std::vector<pf::Ref<pf::RectTransform>> driven;
+    void Add(pf::RectTransform* rect);
+    void Clear() { driven.clear(); }
+  } m_Tracker;
 
   // Layout facts of the content, read once.
   float contentSpacing();
@@ -146,6 +156,31 @@ class RecycleScrollRectBase : public pf::Component,
   pf::RectTransform* viewRect();
   pf::Vec2 velocity() const { return m_Velocity; }
   void SetVelocity(pf::Vec2 v) { m_Velocity = v; }
+
+  // Scrollbars: setting one moves the value listener to it; these mark the list for rebuild.
+  void SetHorizontalScrollbar(pf::Scrollbar* bar);
+  void SetVerticalScrollbar(pf::Scrollbar* bar);
+  void SetHorizontalScrollbarVisibility(ScrollbarVisibility v);
+  void SetVerticalScrollbarVisibility(ScrollbarVisibility v);
+  void SetHorizontalScrollbarSpacing(float spacing);
+  void SetVerticalScrollbarSpacing(float spacing);
+
+  // The position over the whole list, estimated from the live items: 0..1 per axis (0 left /
+  // bottom). Reads give 0.5 and writes do nothing while the list has no item.
+  pf::Vec2 normalizedPosition();
+  void SetNormalizedPosition(pf::Vec2 value);
+  float horizontalNormalizedPosition();
+  float verticalNormalizedPosition();
+  void SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(value, 0); }
+  void SetVerticalNormalizedPosition(float value) { SetNormalizedPosition(value, 1); }
+  // axis 0 horizontal, 1 vertical.
+  virtual void SetNormalizedPosition(float value, int axis);
+  pf::UIEvent<pf::Vec2>& onValueChanged() { return m_OnValueChanged; }
+
+  // The shift that brings the content moved by delta back into the allowed range.
+  pf::Vec2 CalculateOffset(pf::Vec2 delta);
+  // The list moves under the pointer: its base behaviour is active and it has content.
+  bool IsActive() const;
 
   // Owner operations. The refills, refreshes and ClearCells need a content node and both
   // sources.
@@ -181,12 +216,15 @@ class RecycleScrollRectBase : public pf::Component,
   void LayoutComplete() override {}
   void GraphicUpdateComplete() override {}
 
-  // Pointer handlers: the list does not move under the pointer yet.
-  void OnScroll(pf::PointerEventData&) override {}
-  void OnInitializePotentialDrag(pf::PointerEventData&) override {}
-  void OnBeginDrag(pf::PointerEventData&) override {}
-  void OnEndDrag(pf::PointerEventData&) override {}
-  void OnDrag(pf::PointerEventData&) override {}
+  // Pointer handlers: the primary button drags, the wheel scrolls.
+  void OnScroll(pf::PointerEventData& eventData) override;
+  void OnInitializePotentialDrag(pf::PointerEventData& eventData) override;
+  void OnBeginDrag(pf::PointerEventData& eventData) override;
+  void OnEndDrag(pf::PointerEventData& eventData) override;
+  void OnDrag(pf::PointerEventData& eventData) override;
+  // Elastic return, inertia, the dragging velocity and the value-changed event, on unscaled
+  // time.
+  void LateUpdate() override;
 
   // Applies the position on the axes that may move; a change recycles.
   virtual void SetContentAnchoredPosition(pf::Vec2 position);
@@ -207,6 +245,8 @@ class RecycleScrollRectBase : public pf::Component,
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // A new size of the list's rectangle marks it for rebuild.
+  void OnRectTransformDimensionsChange() override { SetDirty(); }
 
   // Empty when the child order holds; else what breaks it. indexOf, when given, names the data
   // index a node was last filled with, and the live items are checked to be in index order.
@@ -226,9 +266,18 @@ class RecycleScrollRectBase : public pf::Component,
   float DeleteItemAtEnd();
   void UpdateBounds(bool updateItems);
   void UpdatePrevData();
-  // Scrollbar sizes and values; the list has no scrollbar behaviour yet.
-  virtual void UpdateScrollbars(pf::Vec2 offset) { (void)offset; }
+  // Scrollbar sizes and values.
+  virtual void UpdateScrollbars(pf::Vec2 offset);
+  void UpdateScrollbarVisibility();
+  // A forced canvas update when the layout has not been rebuilt since the last change.
+  void EnsureLayoutHasRebuilt();
+  // The whole length along the axis and the virtual start of the whole list, estimated.
+  float WholeLength();
+  float VirtualStart();
   void SetDirty();
+  // Marks the list for a layout and canvas rebuild.
+  void SetDirtyCaching();
+  void MeasureForLayout();
   // The grid constraint the orientation needs; an error at creation when the content's differs.
   void CheckGridConstraint(int requiredConstraint);
 
@@ -247,7 +296,16 @@ class RecycleScrollRectBase : public pf::Component,
   pf::Bounds CellBounds(int childIndex);
   void ReadContentLayout();
 
+  void UpdateCachedData();
+  bool HScrollingNeeded() const;
+  bool VScrollingNeeded() const;
+  void AddScrollbarListener(int axis);
+  void RemoveScrollbarListener(int axis);
+
   pf::RoutineHost m_kRoutines;
+  int m_kBarListener[2] = {0, 0};
+  pf::Ref<pf::Scrollbar> m_kListenedBar[2];
+  bool m_bUpdatingBars = false;
 };
 
 }  // namespace hm
