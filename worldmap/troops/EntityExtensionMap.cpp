@@ -236,7 +236,7 @@ void EntityExtensionMap::SetHeroEntityStatusByTutorial(EC* entity, int entityId,
     if (tie) from = to;
   }
 
-  // Milliseconds in 64 bits; a duration past any server time is held at a day's worth of years.
+  // Milliseconds in 64 bits; a duration past 1e15 ms is held there rather than overflowing.
   constexpr double kMaxMillis = 1e15;
   const double millis = std::min(static_cast<double>(duration) * 1000.0, kMaxMillis);
   const int64_t end = now + static_cast<int64_t>(millis);
