@@ -79,6 +79,7 @@
 #include "worldmap/camera/CameraController.h"
 #include "worldmap/scene/ColorLookupData.h"
 #include "worldmap/scene/LuaSceneHelper.h"
+#include "worldmap/troops/EntityExtensionMap.h"
 #include "worldmap/cells/MountainLink.h"
 #include "worldmap/model/GroundLink.h"
 #include "worldmap/model/RangeData.h"
@@ -135,6 +136,7 @@ void StartScene::InstallLuaExports() {
   SoundLuaExport::Install();
   SDKLuaExport::Install();
   LuaSceneHelper::Install();
+  EntityExtensionMap::InstallLuaExport();
   LuaHost::AddExporter(&pf::tk::ToolkitLua::Register);
 }
 

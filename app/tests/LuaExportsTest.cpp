@@ -123,6 +123,18 @@ TEST(LuaExportsTest, SampleScriptsHearNativeEventsThroughTheExports) {
   EXPECT_EQ(client.Text("return require('GameEntry').qualityLevel"), "3");
 }
 
+TEST(LuaExportsTest, TutorialStagingIsBoundOnTheExtensionAndTheEntityService) {
+  BootedClient client;
+  ASSERT_TRUE(client.booted);
+  // No world map yet: both forms answer 0 and no effect id.
+  EXPECT_EQ(client.Text("local e = CS.GameEntry.Entity "
+                        "local a, b = CS.EntityExtension.ShowTroopHeroEntityByTutorial(e, 1, {x = 1, y = 2}, true) "
+                        "local c, d = e:ShowMyTroopEntityByTutorial(1, {x = 1, y = 2}, nil, true) "
+                        "CS.EntityExtension.TryShowMainCity(e) e:DestroyEntityByTutorial(-5) "
+                        "return table.concat({a, b, c, d, e:ShowMonsterEntityByTutorial(1, 2, {x = 0, y = 0})}, ',')"),
+            "0,0,0,0,0");
+}
+
 TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
   EXPECT_EQ(LuaCustomExport::m_LuaCallNativeTypeList.size(), 138u);
   EXPECT_EQ(LuaCustomExport::m_TweenLuaCallNativeTypeList.size(), 31u);

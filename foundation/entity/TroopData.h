@@ -29,6 +29,8 @@ class TroopData : public EntityData {
   TroopData(int entityId, pf::Vec3 position, const Troop& troop);
 
   const Troop& TroopInfo() const { return troop; }
+  // The troop in place, for the client's own edits of a record it made (guid 0).
+  Troop& MutableTroopInfo() { return troop; }
   int Status() const { return troop.status; }
   const std::string& Name() const { return troop.name; }
   int Owner() const { return troop.aid; }
