@@ -9,6 +9,7 @@
 // at the camera's view distance.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <map>
@@ -139,6 +140,10 @@ class GameScene : public Singleton<GameScene> {
   void RefreashCityBorder(Tiled& _tile);
   void CheckBattleResult();
   void ReBuildBuildings(Tiled& tiled);
+  // Whether the cell's building model is shown in one camera-distance pass: `ask` answers once
+  // per step-less type (Tiled::GetStepLessType) and `cache` keeps the pass's answers.
+  static bool ShowBuildModel(Tiled& cell, std::unordered_map<std::string, bool>& cache,
+                             const std::function<bool(Tiled&)>& ask);
   void OnReceiveMsg(void* sender, pf::BaseEventArgs& e);
   void OnViewLeave(void* sender, pf::BaseEventArgs& e);
   void OnUnits(void* sender, pf::BaseEventArgs& e);
@@ -252,9 +257,6 @@ class GameScene : public Singleton<GameScene> {
   void OnCameraDistanceTroops(Ground& map, int team);
   void OnCameraDistanceCells(Ground& map, int team);
   void OnCameraDistanceScreen();
-  // Whether the cell's building model is shown at this distance, asked once per step-less type
-  // within one pass (cache).
-  bool ShowBuildModel(Tiled& cell, std::unordered_map<std::string, bool>& cache);
   void ReleaseLeaving(Ground& map);
   // Runs a snippet with the chunk name "chunkName" (failures are logged).
   static void RunLua(const std::string& code);

@@ -1,5 +1,6 @@
 // GameScene: the visible-area streaming and the reactions to a camera distance change.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,8 +45,11 @@ void GameScene::ResetCenterTiled(int posx, int posy) {
   const bool TM = showTileModel();
   const bool AL = cityAreaLine();
 
-  // TODO(lead): call Ground::RefreshTerrain(posx, posy, r) when GetStepLess(distance, "clickResponseType") >= 1 and G, else Ground::ClearTerrain, once they land
-  (void)distance;
+  if (G && GetStepLess(distance, "clickResponseType") >= 1) {
+    map->RefreshTerrain(posx, posy, r);
+  } else {
+    map->ClearTerrain();
+  }
 
   if (G) {
     // The square window, walked over the columns and rows inside the map only: the index
@@ -63,8 +67,10 @@ void GameScene::ResetCenterTiled(int posx, int posy) {
         const bool mountain = map->IsMountainTile(index);
         if (mountain) mountains.push_back(index);
         if (M3 && mountain) {
-          // TODO(lead): call Tiled::ResetGroundEntity(true) on map->GetTiledByIndex(index) once it lands
-          usingTileds.insert(index);
+          if (Tiled* cell = map->GetTiledByIndex(index)) {
+            cell->ResetGroundEntity(true);
+            usingTileds.insert(index);
+          }
         }
         if (!AL && map->IsCityBorder(index)) {
           if (Tiled* cell = map->GetTiledByIndex(index)) RefreashCityBorder(*cell);
@@ -78,7 +84,9 @@ void GameScene::ResetCenterTiled(int posx, int posy) {
   }
   if (!showMountain2D()) map->ClearMountainRange();
   if (!M3) {
-    // TODO(lead): call Tiled::ReleaseGroundEntity on every cell of usingTileds once it lands
+    for (int index : usingTileds) {
+      if (Tiled* cell = map->GetTiledByIndex(index)) cell->ReleaseGroundEntity();
+    }
   }
 
   if (TM) {
@@ -89,7 +97,7 @@ void GameScene::ResetCenterTiled(int posx, int posy) {
       inArea.insert(cell->id);
       if (usingTileds.insert(cell->id).second) {
         dirtyTileds.erase(cell->id);
-        // TODO(lead): call Tiled::ResetResourceEntity(true) on cell once it lands
+        cell->ResetResourceEntity(true);
       }
     }
     for (auto it = usingTileds.begin(); it != usingTileds.end();) {
@@ -103,7 +111,11 @@ void GameScene::ResetCenterTiled(int posx, int posy) {
     ReleaseLeaving(*map);
     dirtyTileds.clear();
   } else {
-    // TODO(lead): call Tiled::ReleaseResourceEntity on every cell of usingTileds whose m_tiledLogic is negative once they land
+    // Client entity ids are negative: those cells show their resource entity.
+    for (int index : usingTileds) {
+      Tiled* cell = map->GetTiledByIndex(index);
+      if (cell != nullptr && cell->m_tiledLogic < 0) cell->ReleaseResourceEntity();
+    }
   }
   updateAreaMesh();
 }
@@ -112,13 +124,13 @@ void GameScene::ReleaseLeaving(Ground& map) {
   for (int index : dirtyTileds) {
     Tiled* cell = map.GetTiledByIndex(index);
     if (cell == nullptr) continue;
-    // TODO(lead): call Tiled::ReleaseTiledEntity on cell once it lands
+    cell->ReleaseTiledEntity();
     cell->building = Building{};
     cell->contorller = TiledOwner{};
     cell->Start();
     HideShown(cell->Entityid);
     cell->RefreshFlag(true);
-    // TODO(lead): call Tiled::ClearCityBorder on cell once it lands
+    cell->ClearCityBorder();
   }
 }
 
@@ -142,11 +154,10 @@ void GameScene::OnCameraDistanceCells(Ground& map, int team) {
   if (showTileModel()) {
     const bool empty = isInEmptyType();
     std::unordered_map<std::string, bool> buildShown;
+    const std::function<bool(Tiled&)> ask = [](Tiled& c) { return c.showBuildModel(); };
     for (Tiled* cell : map.GetAreaTileds(cur_centerpos, view)) {
-      // TODO(lead): call Tiled::OnCameraDis(empty, true, team > 0, M3) on cell once it lands
-      (void)empty;
-      (void)team;
-      if (ShowBuildModel(*cell, buildShown)) {
+      cell->OnCameraDis(empty, true, team > 0, M3);
+      if (ShowBuildModel(*cell, buildShown, ask)) {
         ReBuildBuildings(*cell);
       } else {
         HideShown(cell->Entityid);
@@ -154,23 +165,18 @@ void GameScene::OnCameraDistanceCells(Ground& map, int team) {
     }
   } else if (mapIconScale()) {
     for (Tiled* cell : map.GetAreaPresidentTileds(cur_centerpos, view)) {
-      // TODO(lead): call Tiled::OnCameraDis(true, false, false, M3) on cell once it lands
-      (void)cell;
+      cell->OnCameraDis(true, false, false, M3);
     }
   }
-  (void)M3;
   upDateRegionArea();
   ResetCenterTiled(cur_centerpos[0], cur_centerpos[1]);
 }
 
-bool GameScene::ShowBuildModel(Tiled& cell, std::unordered_map<std::string, bool>& cache) {
-  // TODO(lead): call Tiled::GetStepLessType and Tiled::showBuildModel once they land:
-  //   auto [it, added] = cache.try_emplace(cell.GetStepLessType(), false);
-  //   if (added) it->second = cell.showBuildModel();
-  //   return it->second;
-  (void)cell;
-  (void)cache;
-  return true;
+bool GameScene::ShowBuildModel(Tiled& cell, std::unordered_map<std::string, bool>& cache,
+                               const std::function<bool(Tiled&)>& ask) {
+  auto [it, added] = cache.try_emplace(cell.GetStepLessType(), false);
+  if (added) it->second = ask(cell);
+  return it->second;
 }
 
 void GameScene::OnCameraDistanceScreen() {

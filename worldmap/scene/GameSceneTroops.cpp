@@ -61,7 +61,10 @@ void GameScene::OnCameraDistanceTroops(Ground& map, int team) {
     if (team <= 0) {
       if (shown) entity->HideEntity(record->Id());
       record->ClearEntityId();
-      // TODO(lead): call Tiled::ClearCaptureEffect on the cell at pos, and Tiled::ClearDefendEffect on it and its six neighbours (map.GetAreaTileds(pos, 1)), once they land
+      if (placed && map.Contains(pos[0], pos[1])) {
+        if (Tiled* cell = map.GetTiledByPos(pos)) cell->ClearCaptureEffect();
+        for (Tiled* around : map.GetAreaTileds(pos, 1)) around->ClearDefendEffect();
+      }
     } else if (!shown) {
       record->ResetEntityId();
       TroopData::Route route;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/entity/CityBorderData.h"
 #include "foundation/entity/Entity.h"
 #include "foundation/entity/EntityData.h"
 #include "foundation/entity/EntityExtension.h"
@@ -121,10 +122,14 @@ TEST(SceneStreamingTest, ACellLeavingTheAreaForgetsItsServerState) {
   cell->contorller.OwnerId = 9;
   cell->contorller.Gid = 3;
   cell->contorller.OwnerName = "Lord";
-  cell->Entityid = EntityExtension::ShowEntity<Entity>(w.entity, kMarkerModel, EntityGroup::Build,
-                                                       std::make_shared<EntityData>(EntityExtension::GenerateSerialId(w.entity)));
+  cell->Entityid = w.ShowMarker();
   const int shown = cell->Entityid;
-  ASSERT_TRUE(w.StepUntil([&] { return w.entity->HasEntity(shown); }));
+  // The cell's own displays: resource node, ground model and a city-border piece.
+  cell->m_tiledLogic = w.ShowMarker();
+  cell->m_GroundLogic = w.ShowMarker();
+  const int border = w.ShowMarker();
+  cell->_boderdic.emplace(60, std::make_shared<CityBorderData>(border, cell->position, 60.0f, "border", pf::Color{}));
+  const std::vector<int> displays = {shown, cell->m_tiledLogic, cell->m_GroundLogic, border};
 
   scene->ResetCenterTiled(20 + 1, 20);
   EXPECT_EQ(scene->usingTileds.count(cell->id), 0u);
@@ -133,8 +138,44 @@ TEST(SceneStreamingTest, ACellLeavingTheAreaForgetsItsServerState) {
   EXPECT_EQ(cell->HandlerName(), "");
   EXPECT_EQ(cell->building.id, 0);
   EXPECT_EQ(cell->Entityid, 0);
+  EXPECT_EQ(cell->m_tiledLogic, 0);
+  EXPECT_EQ(cell->m_GroundLogic, 0);
+  EXPECT_TRUE(cell->_boderdic.empty());
   w.Frames(2);
-  EXPECT_FALSE(w.entity->HasEntity(shown));
+  for (int id : displays) EXPECT_FALSE(w.entity->HasEntity(id)) << id;
+}
+
+// A cell that stays in the area keeps or releases its resource node and ground model by the
+// detail levels of the recentring; the terrain tiles follow the "clickResponseType" level.
+TEST(SceneStreamingTest, RecentringKeepsTheDisplaysTheDetailLevelsAllow) {
+  struct Case {
+    float view;
+    bool resource, ground, terrain;
+  };
+  for (const Case c : {Case{kNear, true, true, true}, Case{kMiddle, true, false, false},
+                       Case{kMinimap, false, false, false}}) {
+    SCOPED_TRACE(c.view);
+    SceneWorld w;
+    auto scene = GameScene::Instance();
+    scene->SetGround(w.map);
+    w.SetView(kNear);
+    scene->ResetCenterTiled(20, 20);
+    ASSERT_FALSE(w.map->TiledDatas.empty()) << "near terrain tiles";
+    Tiled* cell = w.map->GetTiledByPos(20, 20);
+    ASSERT_EQ(scene->usingTileds.count(cell->id), 1u);
+    const int resource = cell->m_tiledLogic = w.ShowMarker();
+    const int ground = cell->m_GroundLogic = w.ShowMarker();
+
+    w.SetView(c.view);
+    scene->ResetCenterTiled(20, 20);
+    EXPECT_EQ(scene->usingTileds.count(cell->id), 1u) << "the cell stays in use";
+    EXPECT_EQ(cell->m_tiledLogic, c.resource ? resource : 0);
+    EXPECT_EQ(cell->m_GroundLogic, c.ground ? ground : 0);
+    EXPECT_EQ(!w.map->TiledDatas.empty(), c.terrain);
+    w.Frames(2);
+    EXPECT_EQ(w.entity->HasEntity(resource), c.resource);
+    EXPECT_EQ(w.entity->HasEntity(ground), c.ground);
+  }
 }
 
 }  // namespace

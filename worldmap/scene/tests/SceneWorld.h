@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/entity/Entity.h"
+#include "foundation/entity/EntityData.h"
+#include "foundation/entity/EntityExtension.h"
+#include "foundation/entity/EntityGroup.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
 #include "link/player/MainPlayer.h"
@@ -31,14 +35,16 @@
 
 namespace hm::test {
 
-// Near (10, -30]: ground, tile models, troop models, 3D mountains, 3D city borders.
-// Middle (-30, -45]: far ground, tile models, no troops, 2D mountains, region overlay.
+// Near (10, -30]: ground, tile models, troop models, 3D mountains, 3D city borders; the
+// building models of template 7.
+// Middle (-30, -45]: far ground, tile models, no troops, 2D mountains, region overlay; no
+// building models.
 // Minimap (-45, -60]: no ground tiles, no models, minimap on, icon scale.
 inline const char* kSceneRows = R"({"rows": [
   {"key": "1", "value": {"camera": [10, -30], "mapground": 0, "1": 1, "team": 2, "mountainshowtype": 2,
-                         "areaLine": 0, "minimap": 0, "clickResponseType": 1}},
+                         "areaLine": 0, "minimap": 0, "clickResponseType": 1, "7": 2}},
   {"key": "2", "value": {"camera": [-30, -45], "mapground": 1, "1": 1, "team": 0, "mountainshowtype": 1,
-                         "areaLine": 1, "minimap": 0}},
+                         "areaLine": 1, "minimap": 0, "7": 1}},
   {"key": "3", "value": {"camera": [-45, -60], "mapground": 2, "1": 0, "team": 0, "mountainshowtype": 0,
                          "areaLine": 1, "minimap": 1, "mapIconScale": 2}}]})";
 constexpr float kNear = -20;
@@ -113,6 +119,14 @@ class SceneWorld : public TroopWorld {
   void Distance(float view) {
     SetView(view);
     events->FireNow(this, CameraDistanceArgs::Create());
+  }
+
+  // The id of a marker entity the entity service shows (a stand-in for a cell's display).
+  int ShowMarker() {
+    const int id = EntityExtension::ShowEntity<Entity>(entity, kMarkerModel, EntityGroup::Build,
+                                                       std::make_shared<EntityData>(EntityExtension::GenerateSerialId(entity)));
+    EXPECT_TRUE(StepUntil([&] { return entity->HasEntity(id); }));
+    return id;
   }
 
   std::string Lua(const std::string& code) {

@@ -2,11 +2,15 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/entity/TroopData.h"
+#include "foundation/records/Building.h"
 #include "link/procedure/ProcedureGame.h"
 #include "platform/lua/LuaLiteral.h"
+#include "worldmap/cells/Tiled.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/scene/GameScene.h"
 #include "worldmap/scene/tests/SceneWorld.h"
@@ -115,6 +119,114 @@ TEST(SceneZoomTest, RouteTroopsHideWithoutTroopDetailAndComeBackWithNewIds) {
   EXPECT_TRUE(w.StepUntil([&] { return w.entity->HasEntity(second); }));
   w.Distance(kNear + 1);
   EXPECT_EQ(marching->Id(), second) << "a shown troop keeps its entity";
+}
+
+// The building template `tid` on the cell at [x, y], and a shown building entity.
+Tiled* WithBuilding(Started& w, int x, int y, int tid) {
+  Tiled* cell = w.map->GetTiledByPos(x, y);
+  hm::Building b;
+  b.tid = tid;
+  cell->RefreshBuilding(b);
+  cell->Entityid = w.ShowMarker();
+  return cell;
+}
+
+TEST(SceneZoomTest, LeavingTroopDetailClearsTheEffectsAroundRouteTroops) {
+  Started w;
+  w.Distance(kNear);
+  Tiled* at = w.map->GetTiledByPos(12, 14);
+  const int capture = at->m_captureeffect = w.ShowMarker();
+  std::vector<std::pair<Tiled*, int>> defended;
+  for (Tiled* cell : w.map->GetAreaTileds({12, 14}, 1)) {
+    cell->m_effectObject = w.ShowMarker();
+    cell->m_cureffectpath = "defend";
+    defended.emplace_back(cell, cell->m_effectObject);
+  }
+  ASSERT_EQ(defended.size(), 7u) << "the cell and its six neighbours";
+  Tiled* beyond = w.map->GetTiledByPos(15, 14);
+  const int beyondEffect = beyond->m_effectObject = w.ShowMarker();
+  // Registered, not shown: its entity would walk it off [12, 14] while the frames run.
+  const std::shared_ptr<TroopData> marching = w.Register(SceneWorld::TroopJson(51, 1, {12, 14}, true));
+  ASSERT_TRUE(marching->route().has_value());
+
+  w.Distance(kMiddle);  // "team" 0
+  EXPECT_EQ(at->m_captureeffect, 0);
+  for (auto [cell, effect] : defended) {
+    EXPECT_EQ(cell->m_effectObject, 0) << cell->id;
+    EXPECT_EQ(cell->m_cureffectpath, "") << cell->id;
+  }
+  EXPECT_EQ(beyond->m_effectObject, beyondEffect) << "three cells away";
+  w.Frames(2);
+  EXPECT_FALSE(w.entity->HasEntity(capture));
+  for (auto [cell, effect] : defended) EXPECT_FALSE(w.entity->HasEntity(effect)) << cell->id;
+  EXPECT_TRUE(w.entity->HasEntity(beyondEffect));
+}
+
+// The cells' step of the distance pass: without troop detail (the middle band's models, the
+// minimap band's icon scale) a cell's capture effect goes.
+TEST(SceneZoomTest, TheDistancePassReachesTheCellsInView) {
+  struct Case {
+    float view;
+    bool capture;
+  };
+  for (const Case c : {Case{kNear, true}, Case{kMiddle, false}, Case{kMinimap, false}}) {
+    SCOPED_TRACE(c.view);
+    Started w;
+    w.Distance(kNear);
+    Tiled* cell = w.map->GetTiledByPos(13, 14);
+    const int capture = cell->m_captureeffect = w.ShowMarker();
+    w.Distance(c.view);
+    EXPECT_EQ(cell->m_captureeffect, c.capture ? capture : 0);
+    w.Frames(2);
+    EXPECT_EQ(w.entity->HasEntity(capture), c.capture);
+  }
+}
+
+TEST(SceneZoomTest, BuildingModelsFollowTheLevelOfTheirStepLessType) {
+  Started w;
+  w.Distance(kNear);
+  Tiled* first = WithBuilding(w, 13, 14, 7);
+  Tiled* second = WithBuilding(w, 11, 14, 7);
+  Tiled* other = WithBuilding(w, 12, 15, 8);  // no level in any row
+  const int kept = first->Entityid;
+  const int hidden = other->Entityid;
+
+  w.Distance(kNear + 1);
+  EXPECT_EQ(first->Entityid, kept);
+  EXPECT_NE(second->Entityid, 0);
+  EXPECT_EQ(other->Entityid, 0);
+  w.Frames(2);
+  EXPECT_TRUE(w.entity->HasEntity(kept));
+  EXPECT_FALSE(w.entity->HasEntity(hidden));
+
+  w.Distance(kMiddle);  // level 1 of template 7
+  EXPECT_EQ(first->Entityid, 0);
+  EXPECT_EQ(second->Entityid, 0);
+  w.Frames(2);
+  EXPECT_FALSE(w.entity->HasEntity(kept));
+}
+
+TEST(SceneZoomTest, OnePassAsksForTheBuildModelOncePerStepLessType) {
+  Started w;
+  Tiled* first = WithBuilding(w, 13, 14, 7);
+  Tiled* second = WithBuilding(w, 11, 14, 7);
+  Tiled* other = WithBuilding(w, 12, 15, 8);
+  std::vector<int> asked;
+  bool answer = true;
+  // Answers true, false, true, ...: a second question for one type would change its answer.
+  auto ask = [&](Tiled& cell) {
+    asked.push_back(cell.id);
+    answer = !answer;
+    return !answer;
+  };
+  std::unordered_map<std::string, bool> pass;
+  EXPECT_TRUE(GameScene::ShowBuildModel(*first, pass, ask));
+  EXPECT_TRUE(GameScene::ShowBuildModel(*second, pass, ask));
+  EXPECT_FALSE(GameScene::ShowBuildModel(*other, pass, ask));
+  EXPECT_EQ(asked, (std::vector<int>{first->id, other->id}));
+  std::unordered_map<std::string, bool> next;
+  EXPECT_TRUE(GameScene::ShowBuildModel(*second, next, ask)) << "a new pass asks again";
+  EXPECT_EQ(asked.size(), 3u);
 }
 
 TEST(SceneZoomTest, AMapDroppedByThePhaseIsNeverReachedAgain) {
