@@ -30,6 +30,8 @@ class TroopData : public EntityData {
 
   const Troop& TroopInfo() const { return troop; }
   int Status() const { return troop.status; }
+  // The status as the client shows it until the next server record.
+  void SetStatus(int status) { troop.status = status; }
   const std::string& Name() const { return troop.name; }
   int Owner() const { return troop.aid; }
   int64_t Gid() const { return troop.guid; }
