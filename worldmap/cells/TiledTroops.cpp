@@ -135,7 +135,9 @@ int Tiled::GetTroopEntityByTroopId(int64_t troopid) const {
 
 std::shared_ptr<TroopData> Tiled::GetDynamicTroopData() const {
   if (troops.empty()) return nullptr;
-  if (auto selected = GetTroopData(selecttroopid)) return selected;
+  if (selecttroopid != -1) {
+    if (auto selected = GetTroopData(selecttroopid)) return selected;
+  }
   return troops.back();
 }
 
