@@ -3,9 +3,12 @@
 // the cells' troop lists, every tenth cell an owned building with a banner. Each pass computes
 // the four flags once and caches showBuildModel per step-less type, then runs OnCameraDis on
 // every cell through the headless entity service. Against it, a flat loop over the same cells
-// reading one field each. Two passes: one that changes nothing (resource nodes shown, banners
-// standing) and one that switches the resource nodes on (they are released, untimed, before
-// each pass). The counter "cell_bytes" is what each created cell holds (object and heap).
+// reading one field each. Each pass begins with the troop step (the parked troops' rings, from a
+// six-entry stop configuration). Three passes: one that changes nothing (resource nodes shown,
+// banners standing, rings placed), one that switches the resource nodes on (they are released,
+// untimed, before each pass) and one that switches the troop displays on (the rings are
+// withdrawn, untimed, before each pass). The counter "cell_bytes" is what each created cell
+// holds (object and heap).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -16,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/config/GameConfigComponent.h"
+#include "foundation/config/MapDataConfigAsset.h"
 #include "foundation/config/TilesConfig.h"
 #include "foundation/entity/EntityExtension.h"
 #include "foundation/entity/EntityGroup.h"
@@ -107,6 +112,15 @@ struct Map {
     services->AddComponent<pf::EventComponent>();
     services->AddComponent<hm::TimerComponent>();
     services->AddComponent<hm::TimeComponent>();
+    auto* cfg = services->AddComponent<hm::GameConfigComponent>();
+    auto stops = std::make_shared<hm::MapDataConfigAsset>();
+    stops->StopConfig = {{1, {0, 180}},
+                         {2, {0.5f, 0, 180}},
+                         {3, {0.6f, 0, 120, 240}},
+                         {4, {0.7f, 45, 135, 225, 315}},
+                         {5, {0.8f, 0, 72, 144, 216, 288}},
+                         {6, {0.9f, 0, 60, 120, 180, 240, 300}}};
+    cfg->MapDataConfigAsset = stops;
     hm::AddEntityGroups(*entity);
     services->SetActive(true);
     hm::GameEntry::InitBuiltinComponents();
@@ -185,6 +199,19 @@ struct Map {
     }
     return built;
   }
+  // Hides every placed troop and forgets the rings.
+  int WithdrawTroops() {
+    int placed = 0;
+    for (hm::Tiled* cell : cells) {
+      for (auto& [guid, angle] : cell->troopentities) {
+        if (entity->HasEntity(angle.entityid) || entity->IsLoadingEntity(angle.entityid)) entity->HideEntity(angle.entityid);
+        ++placed;
+      }
+      cell->troopentities.clear();
+      for (const auto& troop : cell->troops) troop->ClearEntityId();
+    }
+    return placed;
+  }
   void Settle() {
     for (int i = 0; i < 3; ++i) world.Step(0.02f);
   }
@@ -235,6 +262,31 @@ void BM_CellsPassResourceNodesOn(benchmark::State& state) {
   state.counters["nodes_shown"] = nodes;
 }
 BENCHMARK(BM_CellsPassResourceNodesOn)->Unit(benchmark::kMicrosecond);
+
+void BM_CellsPassTroopsOn(benchmark::State& state) {
+  Map& m = Shared();
+  if (!m.ok) {
+    state.SkipWithError("map not built");
+    return;
+  }
+  int placed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    m.Pass(true);
+    m.Settle();
+    m.WithdrawTroops();
+    m.Settle();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(m.Pass(true));
+    state.PauseTiming();
+    placed = 0;
+    for (const hm::Tiled* cell : m.cells) placed += static_cast<int>(cell->troopentities.size());
+    m.Settle();
+    state.ResumeTiming();
+  }
+  state.counters["troops_placed"] = placed;
+}
+BENCHMARK(BM_CellsPassTroopsOn)->Unit(benchmark::kMicrosecond);
 
 void BM_FlatLoopOverTheCells(benchmark::State& state) {
   Map& m = Shared();

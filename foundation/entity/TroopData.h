@@ -32,6 +32,8 @@ class TroopData : public EntityData {
   // The troop in place, for the client's own edits of a record it made (guid 0).
   Troop& MutableTroopInfo() { return troop; }
   int Status() const { return troop.status; }
+  // The status as the client shows it until the next server record.
+  void SetStatus(int status) { troop.status = status; }
   const std::string& Name() const { return troop.name; }
   int Owner() const { return troop.aid; }
   int64_t Gid() const { return troop.guid; }

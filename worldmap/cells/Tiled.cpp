@@ -67,15 +67,11 @@ void Tiled::Start() {
 
 void Tiled::Destroy() {
   CancelTimers();
-  if (tiledtroophead != 0) {
-    auto* e = HiTiledTroopHeadArgs::Create(pf::Ref<Tiled>(this));
-    if (pf::EventBus* bus = PlayerServices::Bus()) {
-      bus->Fire(this, e);
-    } else {
-      pf::ReferencePool::Release(e);
-    }
-    tiledtroophead = 0;
+  if (battletimer) {
+    battletimer->Cancel();
+    battletimer.reset();
   }
+  if (tiledtroophead != 0) WithdrawTroopHead();
 }
 
 std::string Tiled::ServerSrtingPos() const { return pf::Cat("[", pos[0], ",", pos[1], "]"); }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "foundation/entity/LineLoopType.h"
+#include "foundation/entity/Monster.h"
+#include "foundation/records/BattleResult.h"
 #include "foundation/records/Building.h"
 #include "foundation/records/MapTileData.h"
 #include "foundation/records/TiledOwner.h"
@@ -57,8 +59,8 @@ class Tiled : public TiledRecord {
 
   // Loads the "tiles" row of the effective configuration id and the ground variant.
   void Start();
-  // Cancels the banner and protection timers and withdraws the troop-head widget; hides no
-  // entity.
+  // Cancels the banner, protection and battle timers and withdraws the troop-head widget; hides
+  // no entity.
   void Destroy();
 
   // A cell ranges over itself once.
@@ -149,8 +151,39 @@ class Tiled : public TiledRecord {
   void ReleaseResourceEntity();
   void ReleaseGroundEntity();
   void ResetPreLoadObj(bool _isshow);
-  // The cell's step of a camera-distance refresh (the troop step comes with the troop display).
+  // The cell's step of a camera-distance refresh: the troops first, then the tile models, the
+  // banner, the capture effect and the ground model.
   void OnCameraDis(bool isinemptytype, bool showtiledmodel, bool needteam, bool showmountain3d);
+
+  // --- troops ----------------------------------------------------------------------------------------
+  // Appends a new troop (the player's own troops kept last, each group in arrival order), then
+  // refreshes the display and the head widget. entiyid is not used.
+  void AddOrUpdateTroopData(int64_t troopid, std::shared_ptr<TroopData> jsonData, int entiyid = 0);
+  void RemoveTroop(int64_t troopid);
+  // Forgets the troop's entity; the last one withdraws the head widget.
+  void RemoveEntity(int64_t troopid);
+  void SetSelectTroop(int64_t troopid);
+  // Chooses the focus troop and shows the focus display, else the ring. entiyid is not used.
+  void updateTroopEntity(int64_t troopid, int entiyid = 0);
+  void UpdateHud();
+  // Shows the two sides of a battle and holds the cell's troops for 2 s of real time.
+  void OnBattleResult(const BattleResult& result, int entity1, int entity2, float eulerAngle);
+
+  // The last troop of the list with that guid; null when none.
+  std::shared_ptr<TroopData> GetTroopData(int64_t troopid) const;
+  bool HasTroopByTroopId(int64_t troopid) const { return GetTroopData(troopid) != nullptr; }
+  std::vector<std::shared_ptr<TroopData>> GetAllTroopEntity() const { return troops; }
+  bool HasTroops() const { return !troops.empty(); }
+  int TroopsCount() const { return static_cast<int>(troops.size()); }
+  int GetTroopEntityByTroopId(int64_t troopid) const;
+  // The selected troop when it stands on the cell, else the last one; null without troops.
+  std::shared_ptr<TroopData> GetDynamicTroopData() const;
+  bool HasMonster() const { return !monsters.empty(); }
+  bool HasMonster(int64_t guid) const { return monsters.count(guid) != 0; }
+
+  // The troop stop configuration: troops on a cell -> radius, then one yaw per slot; null
+  // while none is loaded.
+  static const std::map<int32_t, std::vector<float>>* StopConfig();
 
   // The banner's effect name; "" without a "tiles" row.
   std::string_view FlagPath() const;
@@ -187,6 +220,15 @@ class Tiled : public TiledRecord {
   std::shared_ptr<AreaAlphaData> areaalpha;
   std::map<int, std::shared_ptr<AreaLineData>> _linedic;
   std::map<int, std::shared_ptr<CityBorderData>> _boderdic;
+  // Monsters on the cell by guid (kept by the scene).
+  std::map<int64_t, Monster> monsters;
+  // Hero models shown on the cell.
+  std::vector<int> stateLogic;
+  // A battle display holds the troops: ring and focus updates wait.
+  bool inbattleShow = false;
+  BattleResult _curresult;
+  // Ends the battle display; its completion holds a Ref to the cell. Null when none is pending.
+  std::shared_ptr<Timer> battletimer;
   // Pending banner and protection loop; the last copy of a handle cancels its timer.
   std::shared_ptr<Timer> tileTimer;
   std::shared_ptr<Timer> protectTimer;
@@ -195,6 +237,14 @@ class Tiled : public TiledRecord {
   void ShowFlag(const std::string& path);
   void ShowProtectLoop(const std::string& path, int64_t end);
   void CancelTimers();
+  void updatepPriorityEntity(int64_t roottroop, int64_t enemytroop, int heroid, float lifetime);
+  void updateIdleEntity();
+  void HideStateLogic();
+  void WithdrawTroopHead();
+  // The troop step of OnCameraDis.
+  void OnCameraDisTroops(bool isinemptytype);
+  // One side of a battle display at yaw a; outcome is the hero model's result.
+  void ShowBattleSide(int entity, int64_t guid, int herotid, float a, int outcome);
 
   MapTileData m_maptiledData;
   int m_i32ground = 0;

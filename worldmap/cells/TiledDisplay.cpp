@@ -32,6 +32,7 @@
 #include "worldmap/cells/MountainLogic.h"
 #include "worldmap/cells/ResourceLogic.h"
 #include "worldmap/cells/Tiled.h"
+#include "worldmap/cells/TiledEntities.h"
 #include "worldmap/model/MapServices.h"
 #include "worldmap/scene/GameScene.h"
 #include "worldmap/troops/TroopStatus.h"
@@ -58,25 +59,15 @@ std::string Fill(std::string_view pattern, std::string_view value) {
   return out;
 }
 
-bool IsShown(const pf::EntityComponent* entities, int id) {
-  return entities != nullptr && id != 0 && (entities->HasEntity(id) || entities->IsLoadingEntity(id));
-}
-
-// Hides the entity when shown; the id becomes 0 either way.
-void HideShown(int& id) {
-  if (id == 0) return;
-  pf::EntityComponent* entities = GameEntry::Entity();
-  if (IsShown(entities, id)) entities->HideEntity(id);
-  id = 0;
-}
+using tiled::HideShown;
+using tiled::IsShown;
+using tiled::NewId;
 
 void HideShownRecord(const std::shared_ptr<EntityData>& data) {
   if (!data) return;
   int id = data->Id();
   HideShown(id);
 }
-
-int NewId() { return EntityExtension::GenerateSerialId(GameEntry::Entity()); }
 
 int64_t ServerSeconds() {
   const TimeComponent* time = GameEntry::TimeComp();
@@ -101,26 +92,11 @@ int ProtectElement(int color) {
 
 bool Holds(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
 
-// "end_time" of a troop's status data in server milliseconds: a number or its decimal text;
-// absent, unparsable or not positive gives nullopt.
+// "end_time" of a troop's status data in server milliseconds; absent, unparsable or not
+// positive gives nullopt.
 std::optional<int64_t> EndTime(const TroopData& troop) {
-  const auto& data = troop.TroopInfo().status_data;
-  if (!data.is_object()) return std::nullopt;
-  auto it = data.find("end_time");
-  if (it == data.end()) return std::nullopt;
-  int64_t value = 0;
-  if (it->is_number_integer()) {
-    value = it->get<int64_t>();
-  } else if (it->is_number_float()) {
-    const double d = it->get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 9e18) return std::nullopt;
-    value = static_cast<int64_t>(d);
-  } else if (it->is_string()) {
-    value = UT_Helper::ParseLong(it->get<std::string>());
-  } else {
-    return std::nullopt;
-  }
-  if (value <= 0) return std::nullopt;
+  const std::optional<int64_t> value = tiled::StatusLong(troop, "end_time");
+  if (!value || *value <= 0) return std::nullopt;
   return value;
 }
 
@@ -132,6 +108,43 @@ std::shared_ptr<Timer> CancelOnRelease(std::shared_ptr<Timer> timer) {
 }
 
 }  // namespace
+
+namespace tiled {
+
+bool IsShown(const pf::EntityComponent* entities, int id) {
+  return entities != nullptr && id != 0 && (entities->HasEntity(id) || entities->IsLoadingEntity(id));
+}
+
+void HideShown(int& id) {
+  if (id == 0) return;
+  pf::EntityComponent* entities = GameEntry::Entity();
+  if (IsShown(entities, id)) entities->HideEntity(id);
+  id = 0;
+}
+
+int NewId() { return EntityExtension::GenerateSerialId(GameEntry::Entity()); }
+
+std::optional<int64_t> StatusLong(const TroopData& troop, std::string_view key) {
+  const auto& data = troop.TroopInfo().status_data;
+  if (!data.is_object()) return std::nullopt;
+  auto it = data.find(key);
+  if (it == data.end()) return std::nullopt;
+  if (it->is_number_integer()) return it->get<int64_t>();
+  if (it->is_number_float()) {
+    const double d = it->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 9e18 || d != std::trunc(d)) return std::nullopt;
+    return static_cast<int64_t>(d);
+  }
+  if (it->is_string()) {
+    const std::string text = it->get<std::string>();
+    const int64_t value = UT_Helper::ParseLong(text);
+    if (value == 0 && text.find_first_not_of("0 +-") != std::string::npos) return std::nullopt;
+    return value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tiled
 
 // --- detail levels -------------------------------------------------------------------------------
 
@@ -506,7 +519,7 @@ void Tiled::ResetPreLoadObj(bool _isshow) {
 }
 
 void Tiled::OnCameraDis(bool isinemptytype, bool showtiledmodel, bool needteam, bool showmountain3d) {
-  (void)isinemptytype;  // the troop step reads it
+  OnCameraDisTroops(isinemptytype);
   if (showtiledmodel) {
     ResetResourceEntity(true);
   } else {
