@@ -69,7 +69,7 @@ std::string CampRows() {
   return Json{{"rows", rows}}.dump();
 }
 
-const Json kPlayer = {{"id", 42}, {"gid", 2}, {"city_pos", {30, 20}}, {"age", 30}};
+const Json kPlayer = {{"id", 42}, {"gid", 2}, {"city_pos", {27, 5}}, {"age", 30}};
 
 class RegionWorld : public SceneWorld {
  public:
@@ -94,8 +94,9 @@ class RegionWorld : public SceneWorld {
     Login(kPlayer);
     SetView(kNear);
     Init();
-    events->Drain();
     scene = GameScene::Instance();
+    Distance(kNear);
+    events->Drain();
   }
 
   static std::string Mesh(std::string_view colour) {
@@ -172,9 +173,9 @@ TEST(SceneRegionsTest, TheNearBandDrawsCityBordersTheFarBandTheColouredOverlay) 
   RegionWorld w;
   ASSERT_EQ(w.scene->regionUnit, (std::map<int, int>{{kWest, 0}, {kEast, 0}}));
   w.Push(EventTag::region_units, Json::array({{{"id", kWest}, {"owner", 1}}, {{"id", kEast}, {"owner", 2}}}));
-  Tiled& west = w.Cell(29, 20);
-  Tiled& east = w.Cell(30, 20);
-  Tiled& inner = w.Cell(28, 20);
+  Tiled& west = w.Cell(29, 5);
+  Tiled& east = w.Cell(30, 5);
+  Tiled& inner = w.Cell(28, 5);
   EXPECT_FALSE(w.Shown(kWest));
   EXPECT_FALSE(w.Shown(kEast));
   // Player's gid 2 owns the east: group colour there, enemy colour in the west.
@@ -331,11 +332,11 @@ TEST(SceneRegionsTest, ACampColourThatDoesNotParseKeepsTheEmptyColoursWithOneWar
 
 TEST(SceneRegionsTest, TerritoryMeshesOutlineTheOutwardSides) {
   RegionWorld w;
-  Tiled& one = w.Own(20, 20, 100, 5);
-  Tiled& a = w.Own(24, 20, 101, 6);
-  Tiled& b = w.Own(25, 20, 102, 6);
-  Tiled& edge = w.Own(0, 20, 103, 8);
-  Tiled& nogroup = w.Own(22, 24, 104, 0);
+  Tiled& one = w.Own(20, 5, 100, 5);
+  Tiled& a = w.Own(24, 6, 101, 6);
+  Tiled& b = w.Own(25, 6, 102, 6);
+  Tiled& edge = w.Own(22, 0, 103, 8);
+  Tiled& nogroup = w.Own(22, 3, 104, 0);
   w.Territories();
   ASSERT_EQ(w.scene->_areameshs.size(), 3u) << "groups 5, 6 and 8; the cell of group 0 in none";
   EXPECT_EQ(w.Pieces(one), (std::set<int>{30, 90, 150, 210, 270, 330}));
@@ -351,27 +352,27 @@ TEST(SceneRegionsTest, TerritoryMeshesOutlineTheOutwardSides) {
     EXPECT_EQ(w.entity->GetEntity(data->Id())->node()->name(), "AreaMesh_blue");
   }
   auto* logic = w.Logic(w.scene->_areameshs.at(GameScene::TerritoryKey(false, 6)));
-  EXPECT_EQ(logic->GetTiledByPos(25, 20), &b);
-  EXPECT_EQ(logic->GetTiledByPos(26, 20), nullptr);
+  EXPECT_EQ(logic->GetTiledByPos(25, 6), &b);
+  EXPECT_EQ(logic->GetTiledByPos(26, 6), nullptr);
   EXPECT_TRUE(logic->GetAroundAngle(nullptr).empty());
 }
 
 TEST(SceneRegionsTest, CellsLeavingAndJoiningATerritory) {
   RegionWorld w;
-  Tiled& a = w.Own(24, 20, 42, 2, 201);
-  Tiled& b = w.Own(25, 20, 42, 2, 201);
+  Tiled& a = w.Own(24, 6, 42, 2, 201);
+  Tiled& b = w.Own(25, 6, 42, 2, 201);
   w.Territories();
   ASSERT_EQ(w.scene->_areameshs.size(), 1u);
   const auto data = w.scene->_areameshs.begin()->second;
   EXPECT_EQ(w.entity->GetEntity(data->Id())->node()->name(), "AreaMesh_green") << "the player's own";
 
-  // b leaves; the neighbour (26, 20) is newly taken and marked by OnAddGrid of its key.
+  // b leaves; the neighbour (24, 7) is newly taken and marked by OnAddGrid of its key.
   b.contorller = {};
   b.SetTiledStatus(Tiled::kColorEmpty, Tiled::kColorEmpty);
-  Tiled& c = w.Own(24, 21, 42, 2, 201);
-  AddGridArgsKey* add = AddGridArgsKey::Create("[24,21]");
+  AddGridArgsKey* add = AddGridArgsKey::Create("[24,7]");
   WorldMapHooks::OnAddGrid(nullptr, *add);
   pf::ReferencePool::Release(add);
+  Tiled& c = w.Own(24, 7, 42, 2, 201);
   EXPECT_NE(std::find(w.scene->expictunit.begin(), w.scene->expictunit.end(), c.id), w.scene->expictunit.end());
   w.scene->updateAreaMesh();
   EXPECT_TRUE(b._linedic.empty()) << "the cell that left";
@@ -384,8 +385,8 @@ TEST(SceneRegionsTest, CellsLeavingAndJoiningATerritory) {
 
 TEST(SceneRegionsTest, PlayerAndGroupKeysStayApart) {
   RegionWorld w;
-  w.Own(20, 20, 42, 3, 201);  // the player (id 42)
-  w.Own(26, 26, 77, 42, 204);  // a foreign group whose id is 42
+  w.Own(20, 5, 42, 3, 201);  // the player (id 42)
+  w.Own(26, 8, 77, 42, 204);  // a foreign group whose id is 42
   w.Territories();
   EXPECT_EQ(w.scene->_areameshs.size(), 2u);
   EXPECT_TRUE(w.scene->_areameshs.contains(GameScene::TerritoryKey(true, 42)));
@@ -394,8 +395,8 @@ TEST(SceneRegionsTest, PlayerAndGroupKeysStayApart) {
 
 TEST(SceneRegionsTest, AKeyGoneFromTheViewLosesItsPiecesAndKeepsItsEntry) {
   RegionWorld w;
-  Tiled& gone = w.Own(20, 20, 100, 5);
-  w.Own(26, 26, 101, 6);
+  Tiled& gone = w.Own(20, 5, 100, 5);
+  w.Own(26, 8, 101, 6);
   w.Territories();
   ASSERT_FALSE(gone._linedic.empty());
   gone.contorller = {};
@@ -406,8 +407,8 @@ TEST(SceneRegionsTest, AKeyGoneFromTheViewLosesItsPiecesAndKeepsItsEntry) {
 
 TEST(SceneRegionsTest, ControlAreaAtZeroHidesEveryMesh) {
   RegionWorld w;
-  w.Own(20, 20, 100, 5);
-  w.Own(26, 26, 101, 6);
+  w.Own(20, 5, 100, 5);
+  w.Own(26, 8, 101, 6);
   w.Territories();
   std::vector<int> ids;
   for (const auto& [key, data] : w.scene->_areameshs) ids.push_back(data->Id());
@@ -421,10 +422,10 @@ TEST(SceneRegionsTest, ControlAreaAtZeroHidesEveryMesh) {
 
 TEST(SceneRegionsTest, AHiddenMeshHandsItsCellsBackToTheMap) {
   RegionWorld w;
-  Tiled& a = w.Own(24, 20, 100, 5);
-  Tiled& b = w.Own(25, 20, 100, 5);
+  Tiled& a = w.Own(24, 6, 100, 5);
+  Tiled& b = w.Own(25, 6, 100, 5);
   w.Territories();
-  Tiled& c = w.Own(24, 21, 100, 5);  // joins after the refresh
+  Tiled& c = w.Own(24, 7, 100, 5);  // joins after the refresh
   w.scene->expictunit.push_back(a.id);
   a.NewControlline = true;
   const auto data = w.scene->_areameshs.at(GameScene::TerritoryKey(false, 5));
