@@ -18,7 +18,8 @@ class WorldMapHooks {
   struct Hooks {
     // GameScene.OnAddGrid: a cell is about to join the player's territory. Unset: no map.
     std::function<void(void* sender, AddGridArgsKey& e)> OnAddGrid;
-    // GameScene.GetRegionUnit: the group holding the region, -1 for none. Unset: -1.
+    // GameScene.GetRegionUnit: the camp owning the region, 0 when unowned, -1 for a region the
+    // scene does not know. Unset: -1.
     std::function<int64_t(int regionId)> GetRegionUnit;
     // Ground.GetAreaTileds: the cells within hex distance radius of pos, row by row (the
     // centre among them). Unset: no map, no cells.

@@ -14,6 +14,8 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +29,7 @@
 #include "platform/core/Ref.h"
 #include "platform/framework/EventSubscription.h"
 #include "worldmap/model/GroundLink.h"
+#include "worldmap/scene/RangeOutLineColor.h"
 
 namespace pf {
 class BaseEventArgs;
@@ -35,6 +38,7 @@ class Volume;
 
 namespace hm {
 
+class AreaMeshSplitData;
 class ColorLookupData;
 class Ground;
 class ProcedureGame;
@@ -98,6 +102,10 @@ class GameScene : public Singleton<GameScene> {
   std::array<int, 2> cur_centerpos{0, 0};
   // Region id -> owning camp, 0 none.
   std::map<int, int> regionUnit;
+  // Region id -> its flashing outline.
+  std::map<int, RangeOutLineColor> flashRanges;
+  // Territory owner key (TerritoryKey) -> the record of its mesh entity.
+  std::map<int64_t, std::shared_ptr<AreaMeshSplitData>> _areameshs;
   // True while the Lua minimap screen is pushed.
   bool mapOpen() const { return mapopen; }
   bool mapopen = false;
@@ -128,16 +136,35 @@ class GameScene : public Singleton<GameScene> {
   // nothing without a map.
   void ClearAllTroopEntity();
 
-  // --- members the regions, pushes and buildings fill --------------------------------------------
-  // The owner of a region; -1 until the regions' bodies land.
+  // --- regions and territories -----------------------------------------------------------------
+  // The owning camp of a region, 0 when unowned, -1 for a region not in regionUnit.
   int64_t GetRegionUnit(int regionId) const;
+  // A cell key "[x,y]" joining the player's territory: the cells within 2 not held by the
+  // player are outlined as new control lines at the next rebuild. Any other key text, or no
+  // map, does nothing.
   void OnAddGrid(void* sender, pf::BaseEventArgs& e);
+  // region_units: owners set (0 unowned), then the overlay redrawn. citys: owners above 0 set,
+  // no redraw. An entry whose "id" or "owner" is not an integer is logged and skipped.
   void OnRegionUnits(void* sender, pf::BaseEventArgs& e);
   void OnCityInfo(void* sender, pf::BaseEventArgs& e);
+  // Near band ("areaLine" 0): overlay hidden, 3D borders of the materialised border cells.
+  // Far band: visible borders cleared, every region's overlay coloured by its camp.
   void upDateRegionArea();
+  void ResetRangeArea() { upDateRegionArea(); }
+  // Starts (or restarts) the flashing outline of a region.
+  void HighLightRange(int rangid);
+  // One step of every flash; flashes past three loops are dropped, keeping their last colour.
   void upDateRangeOutline();
+  // Rebuilds the territory meshes of the city-centre cells in view, one per owner key.
   void updateAreaMesh();
+  // The 3D border pieces of a city-border cell towards the neighbours in other regions; any
+  // other cell gets nothing.
   void RefreashCityBorder(Tiled& _tile);
+  // Territory lines of the cell, its neighbours and its building's footprint with theirs,
+  // from the map's own data; nothing for a null cell or without a map.
+  void RefreshTiledAreaLins(Tiled* tiled);
+  // Owner keys of territory meshes: players and groups in separate key spaces.
+  static int64_t TerritoryKey(bool player, int64_t id) { return (id << 1) | (player ? 1 : 0); }
   void CheckBattleResult();
   void ReBuildBuildings(Tiled& tiled);
   // Whether the cell's building model is shown in one camera-distance pass: `ask` answers once
@@ -265,7 +292,12 @@ class GameScene : public Singleton<GameScene> {
   // FireNow when now, else queued; released when there is no event service.
   static void FireEvent(pf::BaseEventArgs* e, bool now);
 
+  // Camp colour of an owned region; nullopt without a row or for a colour that does not parse
+  // (warned once per camp).
+  std::optional<pf::Color> CampColor(int camp);
+
   std::weak_ptr<Ground> ground;
+  std::set<int> m_kBadCampColors;
   bool m_bInit = false;
   std::vector<pf::EventSubscription> m_kSubscriptions;
   pf::EventSubscription m_kMsgPush;

@@ -286,14 +286,6 @@ std::vector<int> GameScene::GetRouteNextTiledsPos(const std::array<int32_t, 2>& 
 
 // --- members the regions, pushes and buildings fill ------------------------------------------------
 
-int64_t GameScene::GetRegionUnit(int) const { return -1; }
-void GameScene::OnAddGrid(void*, pf::BaseEventArgs&) {}
-void GameScene::OnRegionUnits(void*, pf::BaseEventArgs&) {}
-void GameScene::OnCityInfo(void*, pf::BaseEventArgs&) {}
-void GameScene::upDateRegionArea() {}
-void GameScene::upDateRangeOutline() {}
-void GameScene::updateAreaMesh() {}
-void GameScene::RefreashCityBorder(Tiled&) {}
 void GameScene::CheckBattleResult() {}
 void GameScene::ReBuildBuildings(Tiled&) {}
 void GameScene::OnReceiveMsg(void*, pf::BaseEventArgs&) {}
