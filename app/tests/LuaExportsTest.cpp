@@ -214,7 +214,8 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       "RT_SwitchTroops_TroopSlot", "RT_Troops3D_HeroSlot", "HpBarSplit", "UITimeLine", "RecycleScrollRectBase",
       "RecycleScrollRect", "RecycleVerticalScrollRect", "RecycleHorizontalScrollRect", "QF_ButtonUtil", "QF_LuaButton",
       "QF_LuaEventTrigger", "QF_UIEventTriggerExtension", "TutorialTarget", "GfxAssetLoader",
-      "GfxUICanvasHelper", "FilledSlider", "GridLayoutGroup", "LocalizationLabel", "VerticalProgressBar"};
+      "GfxUICanvasHelper", "FilledSlider", "GridLayoutGroup", "LocalizationLabel", "VerticalProgressBar",
+      "QF_TabButton", "QF_TabButton_Animation", "QF_TabGroupBase", "QF_TabGroup", "QF_TabGroup_MultipleChoice"};
   // Lua names that are tables of values (enumerations) rather than classes.
   auto isBound = [&](std::string_view name) {
     if (lua->FindClass(name)) return true;

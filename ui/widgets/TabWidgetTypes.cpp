@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/ComponentFields.h"
+#include "platform/core/Log.h"
 #include "platform/lua/LuaClass.h"
 #include "ui/widgets/QF_TabButton.h"
 #include "ui/widgets/QF_TabButton_Animation.h"
@@ -94,20 +95,23 @@ bool ReadImageConfigs(std::vector<Tab::ImageConfig>& out, const Json& v, const p
   });
 }
 
-// A curve by its name (or its index) among the tween facility's.
+// A curve by its name (or its index) among the tween facility's. Another value is logged and
+// leaves the curve as it was, so that the rest of the config still loads.
 bool ReadEase(pf::Ease& out, const Json& v) {
   const auto& names = pf::Easing::kNames;
   if (v.is_string()) {
     auto it = std::find_if(names.begin(), names.end(), [&](const char* n) { return v.get_ref<const std::string&>() == n; });
-    if (it == names.end()) return false;
-    out = static_cast<pf::Ease>(it - names.begin());
-    return true;
-  }
-  if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < static_cast<int64_t>(names.size())) {
+    if (it != names.end()) {
+      out = static_cast<pf::Ease>(it - names.begin());
+      return true;
+    }
+  } else if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < static_cast<int64_t>(names.size())) {
     out = static_cast<pf::Ease>(v.get<int64_t>());
     return true;
   }
-  return false;
+  pf::Log::Warning(pf::Cat("[PrefabLoader] Unknown ease ", v.dump(), " of QF_TabButton_Animation; ",
+                           names[static_cast<int>(out)], " kept"));
+  return true;
 }
 
 bool ReadTweenConfig(Anim::TweenConfig& out, const Json& v) {

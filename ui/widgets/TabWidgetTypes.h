@@ -12,7 +12,8 @@
 //   "QF_TabButton_Animation": the QF_TabButton keys, "m_kTransformConfigList" ([{"m_kTargetNode":
 //     path, "m_kDisplacementConfig", "m_kRotateConfig", "m_kScaleConfig": {"m_bUnlock",
 //     "m_kNormal", "m_kSelect" (3-vectors), "m_bUseTween", "m_kTweenConfig": {"m_fDuration",
-//     "m_fDelay", "m_eEase" (a name of pf::Easing::kNames)}}}])
+//     "m_fDelay", "m_eEase" (a name of pf::Easing::kNames or its index; another value is
+//     logged and keeps the curve)}}}])
 //   "QF_TabGroup": "m_kTabButtonList" (paths), "m_bDefault", "m_fTimeInterval" (clamped into
 //     0 .. 3), "m_iDefaultID", "bManualReset"
 //   "QF_TabGroup_MultipleChoice": the group keys but the last two, "m_kDefaultIDList" (ints)

@@ -19,6 +19,7 @@
 #include "platform/framework/AssetLoader.h"
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/UIComponent.h"
+#include "platform/lua/LuaCoreExport.h"
 #include "platform/testkit/LogCapture.h"
 #include "platform/tween/Tweens.h"
 #include "ui/helper/UI_Controller.h"
@@ -490,13 +491,63 @@ TEST_F(TabFamilyTest, PrefabFieldsLoadWithTheirDefaultsAndLimits) {
   EXPECT_EQ(t.m_kRotateConfig.m_kTweenConfig.m_eEase, pf::Ease::OutBack);
   EXPECT_FALSE(t.m_kDisplacementConfig.m_bUnlock);
   EXPECT_FLOAT_EQ(t.m_kDisplacementConfig.m_kTweenConfig.m_fDuration, 0.5f);
-  // An unknown ease is a bad field: logged, and the list keeps its default.
+  // An unknown ease is logged and leaves linear; the rest of its config loads.
   ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_NE(log.Lines()[0].find("m_kTransformConfigList"), std::string::npos) << log.Lines()[0];
-  EXPECT_TRUE(tree->Find("D")->GetComponent<QF_TabButton_Animation>()->m_kTransformConfigList.empty());
+  EXPECT_NE(log.Lines()[0].find("\"Wobbly\""), std::string::npos) << log.Lines()[0];
+  const auto& d = tree->Find("D")->GetComponent<QF_TabButton_Animation>()->m_kTransformConfigList;
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_TRUE(d[0].m_kScaleConfig.m_bUnlock);
+  EXPECT_EQ(d[0].m_kScaleConfig.m_kTweenConfig.m_eEase, pf::Ease::Linear);
   auto* m = tree->Find("C")->GetComponent<QF_TabGroup_MultipleChoice>();
   EXPECT_EQ(m->m_kDefaultIDList, (std::vector<int>{3, 1}));
   EXPECT_FLOAT_EQ(m->TimeInterval(), 0.f);
+}
+
+}  // namespace
+}  // namespace hm
+
+namespace hm {
+namespace {
+
+// --- Lua ---------------------------------------------------------------------------------
+
+TEST_F(TabFamilyTest, LuaDrivesTabsAndGroupsByTheirExportedNames) {
+  pf::LuaCoreExport::Register(lua);
+  TabWidgetTypes::RegisterLua(lua);
+  auto* g = Group<QF_TabGroup>({1, 2, 3});
+  auto* multi = Box("Multi", root, {0, 0, 5, 5})->node()->AddComponent<QF_TabGroup_MultipleChoice>();
+  multi->m_kTabButtonList = {tabs[0]};
+  Show();
+  world.Frames(1);
+  auto global = [&](const char* name, pf::Object* o) {
+    pf::LuaStack<pf::Object*>::Push(lua.L(), o);
+    lua_setglobal(lua.L(), name);
+  };
+  global("group", g);
+  global("multi", multi);
+  global("tab", tabs[1]);
+  EXPECT_EQ(Run("return tab.ID .. ',' .. tostring(tab.TabGroup == group) .. ',' .. tostring(tab.Button ~= nil) .. "
+                "',' .. tostring(tab.PointerNode)"),
+            "2,true,true,nil");
+  Run("tab:RegisterLuaClick(function(id, args) calls[#calls + 1] = id .. ':' .. args[1] end, 'x')");
+  Click(1);
+  EXPECT_EQ(Calls(), "2:x");
+  EXPECT_EQ(Run("return group.CurSelectID .. ',' .. tostring(group:IsTabButtonSelect(2)) .. ',' .. "
+                "tostring(group.UseDefault) .. ',' .. group.TimeInterval .. ',' .. tostring(group:LegalSelect())"),
+            "2,true,true,0.0,true");
+  Run("tab:UnregisterLuaClick() group.DefaultID = 3 group:Reset() tab:OnSelect(true)");
+  EXPECT_EQ(g->CurSelectID(), 3);
+  EXPECT_EQ(Looks(), "011");
+  Run("tab:OnSelect(3, 2)");
+  EXPECT_EQ(Looks(), "001");
+  EXPECT_EQ(CallCount(), 1);
+  Run("multi:SetTableSelect(1) multi:AddMultipleDefaultID(1)");
+  EXPECT_EQ(Run("local l = multi.CurSelectIDList return #l .. ':' .. l[1]"), "1:1");
+  Run("multi:ClearDefaultIDList(true)");
+  EXPECT_TRUE(multi->CurSelectIDList().empty());
+  EXPECT_EQ(Run("return tostring(tab.m_kObjectConfigList) .. tostring(group.m_kTabButtonList)"), "nilnil");
+  EXPECT_EQ(Run("return CS.QF_TabButton.EnableState.SELECT_DISABLE .. CS.QF_TabButton_Animation.TransformType.TT_SCALE"),
+            "23");
 }
 
 }  // namespace
