@@ -227,7 +227,8 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       "RecycleScrollRect", "RecycleVerticalScrollRect", "RecycleHorizontalScrollRect", "QF_ButtonUtil", "QF_LuaButton",
       "QF_LuaEventTrigger", "QF_UIEventTriggerExtension", "TutorialTarget", "GfxAssetLoader",
       "GfxUICanvasHelper", "FilledSlider", "GridLayoutGroup", "LocalizationLabel", "VerticalProgressBar",
-      "QF_Dropdown", "QF_Dropdown.Option", "QF_DropdownOption", "QF_QuantitySelector", "QF_MultSlider", "QF_MultProgressBar"};
+      "QF_Dropdown", "QF_Dropdown.Option", "QF_DropdownOption", "QF_QuantitySelector", "QF_MultSlider", "QF_MultProgressBar",
+      "QF_TabButton", "QF_TabButton_Animation", "QF_TabGroupBase", "QF_TabGroup", "QF_TabGroup_MultipleChoice"};
   // Lua names that are tables of values (enumerations) rather than classes.
   auto isBound = [&](std::string_view name) {
     if (lua->FindClass(name)) return true;

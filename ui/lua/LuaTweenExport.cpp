@@ -90,13 +90,8 @@ void LuaTweenExport::Register(pf::LuaState& state) {
   });
 
   pf::LuaEnum ease(state, "pf.Ease");
-  const char* names[] = {"Linear",     "InSine",    "OutSine",    "InOutSine",    "InQuad",     "OutQuad",
-                         "InOutQuad",  "InCubic",   "OutCubic",   "InOutCubic",   "InQuart",    "OutQuart",
-                         "InOutQuart", "InQuint",   "OutQuint",   "InOutQuint",   "InExpo",     "OutExpo",
-                         "InOutExpo",  "InCirc",    "OutCirc",    "InOutCirc",    "InElastic",  "OutElastic",
-                         "InOutElastic", "InBack",  "OutBack",    "InOutBack",    "InBounce",   "OutBounce",
-                         "InOutBounce"};
-  for (int i = 0; i <= static_cast<int>(pf::Ease::InOutBounce); ++i) ease.Value(names[i], static_cast<pf::Ease>(i));
+  for (int i = 0; i <= static_cast<int>(pf::Ease::InOutBounce); ++i)
+    ease.Value(pf::Easing::kNames[i], static_cast<pf::Ease>(i));
   pf::LuaEnum(state, "pf.LoopType").Value("Restart", T::LoopType::Restart).Value("Yoyo", T::LoopType::Yoyo);
 }
 

@@ -14,6 +14,7 @@
 #include "ui/widgets/QF_UIEventTriggerExtension.h"
 #include "ui/widgets/RT_SwitchTroops_TroopSlot.h"
 #include "ui/widgets/RT_Troops3D_HeroSlot.h"
+#include "ui/widgets/TabWidgetTypes.h"
 #include "ui/widgets/TutorialTarget.h"
 #include "ui/widgets/UIBtnScaleEffect.h"
 #include "ui/widgets/UITimeLine.h"
@@ -124,6 +125,7 @@ void RegisterButtonFamily(pf::LuaState& state) {
 
 void WidgetLuaExport::Register(pf::LuaState& state) {
   RegisterButtonFamily(state);
+  TabWidgetTypes::RegisterLua(state);
 
   using Callback = Draggable::PointerCallback;
   pf::LuaClass<Draggable, pf::Component>(state, "Draggable")

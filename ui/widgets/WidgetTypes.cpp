@@ -30,6 +30,7 @@
 #include "ui/widgets/RichTextLink.h"
 #include "ui/widgets/SkillTips.h"
 #include "ui/widgets/SliderColor.h"
+#include "ui/widgets/TabWidgetTypes.h"
 #include "ui/widgets/TextSizeFilter.h"
 #include "ui/widgets/TipsNode.h"
 #include "ui/widgets/TutorialTarget.h"
@@ -156,6 +157,7 @@ void RegisterAll() {
   pf::CanvasTypes::Register();  // the base types' fields first
   pf::TimelineTypes::Register();  // the director UITimeLine drives
   pf::TweenAnimation::RegisterType();
+  TabWidgetTypes::Register();
   ComponentFields::Register<UICanvasScaler>("UICanvasScaler");
   ComponentFields::Register<HpBarSplit>("HpBarSplit")
       .Inherit("Graphic")

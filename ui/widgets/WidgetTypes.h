@@ -34,7 +34,8 @@
 //     "LongPress": "m_kRoot" (path), "m_kSlotList" (paths)
 //   "MouseEffect", "GfxAssetLoader", "GfxUICanvasHelper", "UIParticleAssetLoader": see their
 //     headers
-// It also registers the retained-mode controls (ToolkitWidgetTypes).
+// It also registers the tab family (TabWidgetTypes) and the retained-mode controls
+// (ToolkitWidgetTypes).
 namespace hm {
 
 class WidgetTypes {
