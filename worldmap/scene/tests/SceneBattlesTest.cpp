@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,14 @@ class BattleWorld : public SceneWorld {
     return out;
   }
 
+  // Frames with the scene's per-frame battle check until `done`.
+  bool CheckUntil(const std::function<bool()>& done) {
+    return StepUntil([&] {
+      GameScene::Instance()->CheckBattleResult();
+      return done();
+    }, pf::StepLimit::Frames(1000));
+  }
+
   std::vector<nlohmann::json> screens;
 
  private:
@@ -111,12 +120,12 @@ TEST(SceneBattlesTest, ThePlayersBattlesArePreferred) {
 
 TEST(SceneBattlesTest, DisplaysArePacedPerCell) {
   BattleWorld w;
+  const float shown = TroopData::RealtimeSinceStartup();
   w.Push(BattleWorld::Battle(1, 300, 400));
   EXPECT_TRUE(w.Waiting().empty());  // shown at once
   w.Push(BattleWorld::Battle(2, 300, 400));
   EXPECT_EQ(w.Waiting(), (std::vector<int64_t>{2}));
-  const float shown = TroopData::RealtimeSinceStartup();
-  ASSERT_TRUE(w.StepUntil([&] { return w.Waiting().empty(); }));
+  ASSERT_TRUE(w.CheckUntil([&] { return w.Waiting().empty(); }));
   EXPECT_GT(TroopData::RealtimeSinceStartup() - shown, GameScene::cheackintervals);
 }
 
@@ -126,7 +135,7 @@ TEST(SceneBattlesTest, WithoutTroopModelsResultsAreDiscardedWithoutDisplay) {
   for (int64_t id = 1; id <= 3; ++id) w.Push(BattleWorld::Battle(id, 300, 400, 10, 10, 0));
   EXPECT_EQ(w.Waiting(), (std::vector<int64_t>{2, 3}));
   const float start = TroopData::RealtimeSinceStartup();
-  ASSERT_TRUE(w.StepUntil([&] { return w.Waiting().size() == 1; }));
+  ASSERT_TRUE(w.CheckUntil([&] { return w.Waiting().size() == 1; }));
   EXPECT_GT(TroopData::RealtimeSinceStartup() - start, 1.5f);
   w.Frames(10);
   EXPECT_TRUE(w.Popups().empty());
