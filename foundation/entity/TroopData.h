@@ -44,6 +44,7 @@ class TroopData : public EntityData {
   int RouteReplacements() const { return routeReplacements; }
   // The cell the troop stands on, as the map moves it between server updates.
   void SetCurPos(const std::array<int32_t, 2>& pos);
+  void SetMorale(const Morale& morale) { troop.morale = morale; }
 
   void UpdataRute(pf::Vec3 position, Route route);
   // A new client id from the counter of EntityExtension.

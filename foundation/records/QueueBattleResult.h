@@ -9,8 +9,8 @@ namespace hm {
 
 class QueueBattleResult {
  public:
-  QueueBattleResult(int time, std::vector<BattleResult> results)
-      : LastActionTime(static_cast<float>(time)), Results(std::move(results)) {}
+  QueueBattleResult(float time, std::vector<BattleResult> results)
+      : LastActionTime(time), Results(std::move(results)) {}
 
   float LastActionTime = 0;  // seconds
   std::vector<BattleResult> Results;

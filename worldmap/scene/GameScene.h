@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/records/QueueBattleResult.h"
 #include "foundation/utility/Singleton.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -33,6 +34,7 @@
 
 namespace pf {
 class BaseEventArgs;
+class Transform;
 class Volume;
 }  // namespace pf
 
@@ -44,6 +46,7 @@ class Ground;
 class ProcedureGame;
 class Tiled;
 class Timer;
+class TroopData;
 
 class GameScene : public Singleton<GameScene> {
  public:
@@ -135,6 +138,28 @@ class GameScene : public Singleton<GameScene> {
   // Hides the registered troops' entities and empties the registry (Ground.ClearAllTroopEntity);
   // nothing without a map.
   void ClearAllTroopEntity();
+
+  // --- battle queue -------------------------------------------------------------------------
+  // Results waiting per cell, and the pacing between two displays on one cell (real seconds).
+  static constexpr int CountLimit = 3;
+  static constexpr float cheackintervals = 1.9f;
+  static constexpr const char* kBattleResultAsset = "Assets/GameMain/UI/Prefabs/BattleResultUIForm";
+  // Cell index -> its waiting results; the cells in the order of their first battle. Kept
+  // while the scene lives.
+  std::map<int, QueueBattleResult> battleresult;
+  std::vector<int> queueindex;
+
+  // --- troop queries ------------------------------------------------------------------------
+  // Ground.GetTroopData; null without a map or for an unknown guid.
+  std::shared_ptr<TroopData> GetTroopInfo(int64_t troopguid) const;
+  // The transform of the troop's shown entity; null when it is not shown.
+  pf::Transform* GetTroopTransform(int64_t troopguid) const;
+  // World position of the troop's entity; else of the cell it is parked on; else of the cell at
+  // the cur_pos of the player's troop; the zero vector when there is no such cell.
+  pf::Vec3 GetTroopPosition(int64_t troopguid) const;
+  // Relation code of an owner with a group: 200 no owner, 201 the player, 202 the player's
+  // group, 204 anyone else.
+  static int RelationCode(int64_t owner, int64_t gid);
 
   // --- regions and territories -----------------------------------------------------------------
   // The owning camp of a region, 0 when unowned, -1 for a region not in regionUnit.

@@ -286,25 +286,15 @@ std::vector<int> GameScene::GetRouteNextTiledsPos(const std::array<int32_t, 2>& 
 
 // --- members the regions, pushes and buildings fill ------------------------------------------------
 
-void GameScene::CheckBattleResult() {}
 void GameScene::ReBuildBuildings(Tiled&) {}
 void GameScene::OnReceiveMsg(void*, pf::BaseEventArgs&) {}
-void GameScene::OnViewLeave(void*, pf::BaseEventArgs&) {}
-void GameScene::OnUnits(void*, pf::BaseEventArgs&) {}
 void GameScene::OnTowerBattle(void*, pf::BaseEventArgs&) {}
-void GameScene::OnDynamicUnits(void*, pf::BaseEventArgs&) {}
-void GameScene::OnDynamicUnitChanged(void*, pf::BaseEventArgs&) {}
-void GameScene::OnMoveCityDnoe(void*, pf::BaseEventArgs&) {}
-void GameScene::OnKickOut(void*, pf::BaseEventArgs&) {}
-void GameScene::OnBattle(void*, pf::BaseEventArgs&) {}
 void GameScene::OnKillMonster(void*, pf::BaseEventArgs&) {}
 void GameScene::OnMonsterLeave(void*, pf::BaseEventArgs&) {}
 void GameScene::OnTroopHeroOnFormation(void*, pf::BaseEventArgs&) {}
 void GameScene::OnTroopHeroOffFormation(void*, pf::BaseEventArgs&) {}
 void GameScene::OnTroopHeroSwitchHeroFormation(void*, pf::BaseEventArgs&) {}
 void GameScene::OnTroopHeroAddHpFormation(void*, pf::BaseEventArgs&) {}
-void GameScene::OnTitleLevelUp(void*, pf::BaseEventArgs&) {}
-void GameScene::OnUpdateBuilding(void*, pf::BaseEventArgs&) {}
 void GameScene::OnEntityShowSuccess(void*, pf::BaseEventArgs&) {}
 void GameScene::OnDrawTroopPath(void*, pf::BaseEventArgs&) {}
 void GameScene::OnSelectMapTroop(void*, pf::BaseEventArgs&) {}

@@ -1,0 +1,282 @@
+// The map pushes of cells and troops: cell control, troops entering, moving and leaving the
+// view, and the troop queries the screens and HUDs ask.
+#include <optional>
+#include <string>
+
+#include "foundation/definition/GameDef.h"
+#include "foundation/entity/EntityExtension.h"
+#include "foundation/entity/TroopData.h"
+#include "foundation/entry/GameEntry.h"
+#include "foundation/events/GameEvents.h"
+#include "foundation/json/JsonMapper.h"
+#include "foundation/json/JsonText.h"
+#include "foundation/records/Morale.h"
+#include "foundation/time/TimerComponent.h"
+#include "link/network/NetworkEventArgs.h"
+#include "link/player/MainPlayer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/framework/EntityComponent.h"
+#include "worldmap/cells/Tiled.h"
+#include "worldmap/model/Ground.h"
+#include "worldmap/scene/GameScene.h"
+#include "worldmap/troops/TroopLogic.h"
+
+namespace hm {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kStatusDefend = 11;
+constexpr int kBuildingResource = 1;
+
+// The push's first element; null when it is missing or null.
+const Json* FirstItem(pf::BaseEventArgs& e) {
+  auto* push = dynamic_cast<NetworkEventArgs*>(&e);
+  if (push == nullptr || push->Data().empty() || push->Data()[0].is_null()) return nullptr;
+  return &push->Data()[0];
+}
+
+const Json* Member(const Json& object, std::string_view key) {
+  auto it = object.find(key);
+  return it != object.end() ? &*it : nullptr;
+}
+
+std::optional<int32_t> IntMember(const Json& object, std::string_view key) {
+  const Json* v = Member(object, key);
+  return v != nullptr ? JsonText::IntFromText(*v) : std::nullopt;
+}
+
+std::optional<int64_t> LongMember(const Json& object, std::string_view key) {
+  const Json* v = Member(object, key);
+  return v != nullptr ? JsonText::LongFromText(*v) : std::nullopt;
+}
+
+// The cell of a [column, row] value; null when the value is no position or names no cell.
+Tiled* CellAt(Ground& map, const Json* value) {
+  if (value == nullptr) return nullptr;
+  const std::optional<std::vector<int32_t>> pos = JsonMapper::Position(*value);
+  if (!pos || pos->size() < 2 || !map.Contains((*pos)[0], (*pos)[1])) return nullptr;
+  return map.GetTiledByPos((*pos)[0], (*pos)[1]);
+}
+
+void Skip(std::string_view where, std::string_view key, std::string_view why) {
+  pf::Log::Error(pf::Cat("[GameScene.", where, "] Entry ", key, " skipped: ", why));
+}
+
+bool Shown(pf::EntityComponent* entity, const TroopData& d) {
+  return entity != nullptr && d.Id() != 0 && (entity->HasEntity(d.Id()) || entity->IsLoadingEntity(d.Id()));
+}
+
+// Hides the record's entity when the entity service holds it and forgets its id.
+void HideTroop(pf::EntityComponent* entity, TroopData& d) {
+  if (Shown(entity, d)) entity->HideEntity(d.Id());
+  d.ClearEntityId();
+}
+
+}  // namespace
+
+int GameScene::RelationCode(int64_t owner, int64_t gid) {
+  if (owner <= 0) return 200;
+  const MainPlayer* player = MainPlayer::Instance();
+  if (player != nullptr && owner == player->id) return 201;
+  if (player != nullptr && player->IsSameGroup(gid)) return 202;
+  return 204;
+}
+
+void GameScene::OnUnits(void*, pf::BaseEventArgs& e) {
+  const Json* item = FirstItem(e);
+  const std::shared_ptr<Ground> map = GetGround();
+  if (item == nullptr || !item->is_object() || !map) return;
+  for (auto it = item->begin(); it != item->end(); ++it) {
+    const Json& unit = it.value();
+    if (!unit.is_object()) {
+      Skip("OnUnits", it.key(), "not an object");
+      continue;
+    }
+    const std::optional<int32_t> aid = IntMember(unit, "aid");
+    if (!aid) {
+      Skip("OnUnits", it.key(), "no integer \"aid\"");
+      continue;
+    }
+    Tiled* cell = map->GetTiledByKey(it.key());
+    if (cell == nullptr) {
+      Skip("OnUnits", it.key(), "no cell of the map");
+      continue;
+    }
+    const int64_t gid = LongMember(unit, "gid").value_or(0);
+    if (*aid < 1 || gid == *aid) {
+      cell->SetTiledNone();
+      continue;
+    }
+    TiledOwner owner{*aid, gid, {}};
+    if (const Json* name = Member(unit, "name"); name != nullptr && !name->is_null()) owner.OwnerName = JsonText::Text(*name);
+    cell->SetTiledStatus(owner);
+    const int buildingColor = RelationCode(cell->building.owner, cell->building.gid);
+    const int areaColor = RelationCode(cell->Handler(), cell->Gid());
+    cell->SetTiledStatus(buildingColor, areaColor);
+    cell->Status = cell->building.owner > 0       ? TiledStatus::Occupied
+                   : cell->contorller.OwnerId > 0 ? TiledStatus::Control
+                                                  : TiledStatus::None;
+  }
+  if (!timer) {
+    if (TimerComponent* timers = GameEntry::Timer()) {
+      timer = timers->Register(GameDef::TiledWaitTime, [this] {
+        timer.reset();
+        updateAreaMesh();
+      });
+    }
+  }
+}
+
+void GameScene::OnDynamicUnits(void*, pf::BaseEventArgs& e) {
+  const Json* item = FirstItem(e);
+  const std::shared_ptr<Ground> map = GetGround();
+  if (item == nullptr || !item->is_object() || !map) return;
+  MainPlayer* player = MainPlayer::Instance();
+  if (player != nullptr && !player->IsTutorialFakeEntityOver()) return;
+  pf::EntityComponent* entity = GameEntry::Entity();
+  const int team = Level("team");
+  for (auto it = item->begin(); it != item->end(); ++it) {
+    const Json& unit = it.value();
+    if (!unit.is_object()) {
+      Skip("OnDynamicUnits", it.key(), "not an object");
+      continue;
+    }
+    if (!unit.contains("type")) {
+      // TODO(lead): place the monster once Tiled::monsters and Tiled::HasMonster land
+      continue;
+    }
+    const std::optional<int64_t> guid = LongMember(unit, "guid");
+    const std::optional<int32_t> status = IntMember(unit, "status");
+    Tiled* cell = CellAt(*map, Member(unit, "cur_pos"));
+    if (!guid || !status || cell == nullptr) {
+      Skip("OnDynamicUnits", it.key(), "no guid, status or cell of the map");
+      continue;
+    }
+    const std::optional<int32_t> aid = IntMember(unit, "aid");
+    if (player != nullptr && aid && *aid == player->id) player->UpdateTroopPos(std::to_string(*guid), unit);
+    map->AddOrUpdateTroop(*guid, unit);
+    const std::shared_ptr<TroopData> d = map->GetTroopData(*guid);
+    if (!d) continue;  // AddOrUpdateTroop logged why
+    const Json* route = Member(unit, "route");
+    if (team <= 0 || *status == 0) {
+      HideTroop(entity, *d);
+      // TODO(lead): call Tiled::RemoveTroop(guid) on the cell once it lands
+      map->RemoveOnStopTroop(*guid);
+    } else if (route != nullptr && !route->is_null()) {
+      if (Shown(entity, *d)) {
+        if (auto* logic = entity->GetEntity<TroopLogic>(d->Id())) logic->RefreshTroopStatus();
+      } else if (entity != nullptr) {
+        d->ResetEntityId();
+        EntityExtension::ShowTroopEntity<TroopLogic>(entity, d);
+      }
+      // TODO(lead): call Tiled::RemoveEntity(guid) and Tiled::RemoveTroop(guid) on the cell once they land
+      map->RemoveOnStopTroop(*guid);
+    } else {
+      // TODO(lead): call Tiled::AddOrUpdateTroopData(guid, d, d->Id()) on the cell once it lands
+      map->AddOnStopTroop(*guid, cell);
+      if (*status == kStatusDefend && cell->building.tid != kBuildingResource) {
+        HideTroop(entity, *d);
+        // TODO(lead): call Tiled::RemoveEntity(guid) on the cell once it lands
+      }
+    }
+    FireEvent(DynamicTroopUpdateArgs::Create(*guid), false);
+    if (team <= 0) {
+      cell->ClearCaptureEffect();
+    } else {
+      cell->ChekCaptureEffect();
+    }
+  }
+}
+
+void GameScene::OnDynamicUnitChanged(void*, pf::BaseEventArgs& e) {
+  const Json* item = FirstItem(e);
+  if (item == nullptr || !item->is_object()) return;
+  const std::shared_ptr<Ground> map = GetGround();
+  MainPlayer* player = MainPlayer::Instance();
+  for (auto it = item->begin(); it != item->end(); ++it) {
+    const std::optional<int64_t> guid = JsonText::LongFromString(it.key());
+    const Json& change = it.value();
+    if (!guid || !change.is_object()) {
+      Skip("OnDynamicUnitChanged", it.key(), "no guid or not an object");
+      continue;
+    }
+    const std::string text = std::to_string(*guid);
+    const bool own = player != nullptr && player->IsPlayerTroop(*guid);
+    const std::shared_ptr<TroopData> d = map ? map->GetTroopData(*guid) : nullptr;
+    if (const Json* at = Member(change, "cur_pos")) {
+      const std::optional<std::vector<int32_t>> pos = JsonMapper::Position(*at);
+      if (pos && pos->size() >= 2) {
+        if (own) player->UpdateTroopCurPos(text, *pos);
+        if (d) d->SetCurPos({(*pos)[0], (*pos)[1]});
+      } else {
+        Skip("OnDynamicUnitChanged", it.key(), "\"cur_pos\" is no position");
+      }
+    }
+    if (const Json* value = Member(change, "morale")) {
+      Morale morale;
+      std::string err;
+      if (JsonMapper::Read(*value, morale, err)) {
+        if (own) {
+          player->UpdateTroopMorale(text, morale);
+        } else if (d) {
+          d->SetMorale(morale);
+        }
+      } else {
+        Skip("OnDynamicUnitChanged", it.key(), pf::Cat("\"morale\": ", err));
+      }
+    }
+    FireEvent(DynamicTroopUpdateArgs::Create(*guid), false);
+  }
+}
+
+void GameScene::OnViewLeave(void*, pf::BaseEventArgs& e) {
+  const Json* item = FirstItem(e);
+  const std::shared_ptr<Ground> map = GetGround();
+  if (item == nullptr || !item->is_array() || !map) return;
+  pf::EntityComponent* entity = GameEntry::Entity();
+  for (const Json& value : *item) {
+    const std::optional<int64_t> guid = JsonText::LongFromText(value);
+    if (!guid) {
+      Skip("OnViewLeave", value.dump(), "no guid");
+      continue;
+    }
+    // TODO(lead): the monster branch (hide, Tiled::monsters, MonsterViewLeaveArgs) once Tiled::monsters lands
+    if (map->GetOnStopTroop(*guid) != nullptr) {
+      // TODO(lead): call Tiled::RemoveTroop(guid) on that cell once it lands
+    }
+    if (const std::shared_ptr<TroopData> d = map->GetTroopData(*guid)) HideTroop(entity, *d);
+    map->RemoveInMoveTroop(*guid);
+    map->RemoveOnStopTroop(*guid);
+  }
+}
+
+std::shared_ptr<TroopData> GameScene::GetTroopInfo(int64_t troopguid) const {
+  const std::shared_ptr<Ground> map = GetGround();
+  return map ? map->GetTroopData(troopguid) : nullptr;
+}
+
+pf::Transform* GameScene::GetTroopTransform(int64_t troopguid) const {
+  const std::shared_ptr<Ground> map = GetGround();
+  pf::EntityComponent* entity = GameEntry::Entity();
+  if (!map || entity == nullptr) return nullptr;
+  const int id = map->GetTroopEntityId(troopguid);
+  pf::EntityLogic* logic = id != 0 ? entity->GetEntity(id) : nullptr;
+  return logic != nullptr ? logic->transform() : nullptr;
+}
+
+pf::Vec3 GameScene::GetTroopPosition(int64_t troopguid) const {
+  if (pf::Transform* t = GetTroopTransform(troopguid)) return t->position();
+  const std::shared_ptr<Ground> map = GetGround();
+  if (!map) return {};
+  if (Tiled* parked = map->GetOnStopTroop(troopguid)) return parked->position;
+  const MainPlayer* player = MainPlayer::Instance();
+  const Troop* troop = player != nullptr ? player->GetTroop(troopguid) : nullptr;
+  if (troop == nullptr || !troop->cur_pos || troop->cur_pos->size() < 2) return {};
+  const int x = (*troop->cur_pos)[0];
+  const int y = (*troop->cur_pos)[1];
+  return map->Contains(x, y) ? map->GetTiledByPos(x, y)->position : pf::Vec3{};
+}
+
+}  // namespace hm
