@@ -162,7 +162,7 @@ void GameScene::OnDynamicUnits(void*, pf::BaseEventArgs& e) {
     const Json* route = Member(unit, "route");
     if (team <= 0 || *status == 0) {
       HideTroop(entity, *d);
-      // TODO(lead): call Tiled::RemoveTroop(guid) on the cell once it lands
+      cell->RemoveTroop(*guid);
       map->RemoveOnStopTroop(*guid);
     } else if (route != nullptr && !route->is_null()) {
       if (Shown(entity, *d)) {
@@ -171,14 +171,15 @@ void GameScene::OnDynamicUnits(void*, pf::BaseEventArgs& e) {
         d->ResetEntityId();
         EntityExtension::ShowTroopEntity<TroopLogic>(entity, d);
       }
-      // TODO(lead): call Tiled::RemoveEntity(guid) and Tiled::RemoveTroop(guid) on the cell once they land
+      cell->RemoveEntity(*guid);
+      cell->RemoveTroop(*guid);
       map->RemoveOnStopTroop(*guid);
     } else {
-      // TODO(lead): call Tiled::AddOrUpdateTroopData(guid, d, d->Id()) on the cell once it lands
+      cell->AddOrUpdateTroopData(*guid, d, d->Id());
       map->AddOnStopTroop(*guid, cell);
       if (*status == kStatusDefend && cell->building.tid != kBuildingResource) {
         HideTroop(entity, *d);
-        // TODO(lead): call Tiled::RemoveEntity(guid) on the cell once it lands
+        cell->RemoveEntity(*guid);
       }
     }
     FireEvent(DynamicTroopUpdateArgs::Create(*guid), false);
@@ -243,9 +244,7 @@ void GameScene::OnViewLeave(void*, pf::BaseEventArgs& e) {
       continue;
     }
     // TODO(lead): the monster branch (hide, Tiled::monsters, MonsterViewLeaveArgs) once Tiled::monsters lands
-    if (map->GetOnStopTroop(*guid) != nullptr) {
-      // TODO(lead): call Tiled::RemoveTroop(guid) on that cell once it lands
-    }
+    if (Tiled* parked = map->GetOnStopTroop(*guid)) parked->RemoveTroop(*guid);
     if (const std::shared_ptr<TroopData> d = map->GetTroopData(*guid)) HideTroop(entity, *d);
     map->RemoveInMoveTroop(*guid);
     map->RemoveOnStopTroop(*guid);

@@ -141,6 +141,8 @@ TEST(ScenePushesTest, DynamicUnitsPlaceMovingParkedAndDefendingTroops) {
   EXPECT_EQ(w.map->GetOnStopTroop(201), nullptr);
 
   EXPECT_EQ(w.map->GetOnStopTroop(202), w.Cell(26, 26));
+  EXPECT_TRUE(w.Cell(26, 26)->HasTroopByTroopId(202));  // the cell lists its parked troop
+  EXPECT_FALSE(w.Cell(25, 25)->HasTroopByTroopId(201));
   EXPECT_EQ(w.map->GetOnStopTroop(203), w.Cell(30, 30));
   EXPECT_EQ(w.Record(203)->Id(), 0);
   EXPECT_EQ(w.map->GetOnStopTroop(204), w.Cell(32, 30));
@@ -163,12 +165,14 @@ TEST(ScenePushesTest, DynamicUnitsWithoutTroopModelsHideAndUnpark) {
   parked["type"] = 1;
   w.Push(EventTag::dynamic_units, Json{{"a", parked}});
   ASSERT_EQ(w.map->GetOnStopTroop(201), w.Cell(25, 25));
+  EXPECT_TRUE(w.Cell(25, 25)->HasTroopByTroopId(201));
 
   w.SetView(kMiddle);  // "team" 0
   w.Push(EventTag::dynamic_units, Json{{"a", parked}});
   EXPECT_EQ(record->Id(), 0);
   EXPECT_FALSE(w.entity->HasEntity(id));
   EXPECT_EQ(w.map->GetOnStopTroop(201), nullptr);
+  EXPECT_FALSE(w.Cell(25, 25)->HasTroopByTroopId(201));
 }
 
 TEST(ScenePushesTest, ThePlayersOwnTroopIsMergedIntoThePlayer) {
@@ -213,6 +217,7 @@ TEST(ScenePushesTest, ViewLeaveTakesTroopsOffTheMap) {
   const auto record = w.Record(201);
   ASSERT_TRUE(w.StepUntil([&] { return w.entity->HasEntity(record->Id()); }));
   const int id = record->Id();
+  ASSERT_TRUE(w.Cell(26, 26)->HasTroopByTroopId(202));
 
   w.Push(EventTag::view_leave, Json::array({201, "202", "x"}));
   EXPECT_FALSE(w.entity->HasEntity(id));
@@ -220,6 +225,7 @@ TEST(ScenePushesTest, ViewLeaveTakesTroopsOffTheMap) {
   EXPECT_EQ(w.Record(201), nullptr);
   EXPECT_EQ(w.Record(202), nullptr);
   EXPECT_EQ(w.map->GetOnStopTroop(202), nullptr);
+  EXPECT_FALSE(w.Cell(26, 26)->HasTroopByTroopId(202));
 }
 
 TEST(ScenePushesTest, TroopPositionFromEntityCellOrPlayer) {
