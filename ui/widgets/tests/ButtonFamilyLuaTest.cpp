@@ -12,6 +12,7 @@
 #include "platform/lua/LuaStack.h"
 #include "platform/lua/LuaState.h"
 #include "ui/lua/LuaHost.h"
+#include "ui/lua/tests/SampleLuaHost.h"
 #include "ui/widgets/QF_ButtonUtil.h"
 #include "ui/widgets/QF_LuaButton.h"
 #include "ui/widgets/QF_LuaEventTrigger.h"
@@ -31,34 +32,17 @@ class ButtonFamilyLuaTest : public pf::CanvasFixture {
   void SetUp() override {
     CanvasFixture::SetUp();
     WidgetTypes::Register();
-    store.AddRoot("content");
-    store.RegisterMemory("catalog.json", R"({"id": "main", "version": "1",
-        "entries": [{"folder": "Assets/GameMain/LuaFile", "labels": ["SCR"]}]})");
-    assets = std::make_unique<pf::Addressables>(store);
-    assets->LoadContentCatalogAsync("catalog.json").WaitForCompletion();
-    LuaHost::SetAssetSystem(assets.get());
-    framework = pf::Node::Create("GameFramework");
-    host = framework->AddComponent<LuaHost>();
-    GameEntry::SetLuaComp(host);
-    ASSERT_TRUE(host->InitAsync());
+    ASSERT_TRUE(lua.Boot(store));
+    host = lua.host;
     Run("FuncUnlockManager:Reset() got = {}");
   }
   void TearDown() override {
     WidgetServices::Set({});
-    GameEntry::SetLuaComp(nullptr);
-    pf::DestroyImmediate(framework);
-    LuaHost::SetAssetSystem(nullptr);
+    lua.Shutdown();
     CanvasFixture::TearDown();
   }
-  std::string Run(const std::string& code) {
-    pf::LuaResult r = host->DoString(code, "t");
-    EXPECT_TRUE(r.ok()) << code << "\n" << r.error;
-    return r.First().ToString();
-  }
-  void Global(const char* name, pf::Object* o) {
-    pf::LuaStack<pf::Object*>::Push(LuaHost::GetLuaState()->L(), o);
-    lua_setglobal(LuaHost::GetLuaState()->L(), name);
-  }
+  std::string Run(const std::string& code) { return lua.Run(code); }
+  void Global(const char* name, pf::Object* o) { lua.Global(name, o); }
   pf::Node* ButtonNode() { return ImageBox("Btn", canvasNode, {100, 100, 200, 80})->node(); }
   // The unlock manager's calls after the first, "name:id:node name" each.
   std::string LockCalls() {
@@ -69,8 +53,7 @@ class ButtonFamilyLuaTest : public pf::CanvasFixture {
   }
 
   pf::ContentStore store;
-  std::unique_ptr<pf::Addressables> assets;
-  pf::Node* framework = nullptr;
+  test::SampleLuaHost lua;
   LuaHost* host = nullptr;
 };
 

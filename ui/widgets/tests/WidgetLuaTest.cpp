@@ -13,6 +13,7 @@
 #include "platform/testkit/LogCapture.h"
 #include "ui/lua/LuaHelper.h"
 #include "ui/lua/LuaHost.h"
+#include "ui/lua/tests/SampleLuaHost.h"
 #include "ui/widgets/Draggable.h"
 #include "ui/widgets/HpBarSplit.h"
 #include "ui/widgets/LuaHelperWidgets.h"
@@ -31,34 +32,17 @@ class WidgetLuaTest : public pf::CanvasFixture {
   void SetUp() override {
     CanvasFixture::SetUp();
     WidgetTypes::Register();
-    store.AddRoot("content");
-    store.RegisterMemory("catalog.json", R"({"id": "main", "version": "1",
-        "entries": [{"folder": "Assets/GameMain/LuaFile", "labels": ["SCR"]}]})");
-    assets = std::make_unique<pf::Addressables>(store);
-    assets->LoadContentCatalogAsync("catalog.json").WaitForCompletion();
-    LuaHost::SetAssetSystem(assets.get());
-    framework = pf::Node::Create("GameFramework");
-    host = framework->AddComponent<LuaHost>();
-    GameEntry::SetLuaComp(host);
-    ASSERT_TRUE(host->InitAsync());
+    ASSERT_TRUE(lua.Boot(store));
+    host = lua.host;
     Run("UIManager:GetInstance().received = {}");
   }
   void TearDown() override {
     WidgetServices::Set({});
-    GameEntry::SetLuaComp(nullptr);
-    pf::DestroyImmediate(framework);
-    LuaHost::SetAssetSystem(nullptr);
+    lua.Shutdown();
     CanvasFixture::TearDown();
   }
-  std::string Run(const std::string& code) {
-    pf::LuaResult r = host->DoString(code, "t");
-    EXPECT_TRUE(r.ok()) << code << "\n" << r.error;
-    return r.First().ToString();
-  }
-  void Global(const char* name, pf::Object* o) {
-    pf::LuaStack<pf::Object*>::Push(LuaHost::GetLuaState()->L(), o);
-    lua_setglobal(LuaHost::GetLuaState()->L(), name);
-  }
+  std::string Run(const std::string& code) { return lua.Run(code); }
+  void Global(const char* name, pf::Object* o) { lua.Global(name, o); }
   // The Broadcast records of the sample UI manager, one line each: its values joined by "|"
   // after their count.
   std::string Broadcasts() {
@@ -78,8 +62,7 @@ class WidgetLuaTest : public pf::CanvasFixture {
   }
 
   pf::ContentStore store;
-  std::unique_ptr<pf::Addressables> assets;
-  pf::Node* framework = nullptr;
+  test::SampleLuaHost lua;
   LuaHost* host = nullptr;
 };
 
