@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ClientApp.h"
 #include "app/StartScene.h"
+#include "foundation/entity/EffectLogicHooks.h"
 #include "foundation/entry/GameEntry.h"
+#include "link/player/WorldMapHooks.h"
 #include "link/procedure/ProcedureGame.h"
 #include "link/procedure/ProcedureServices.h"
 #include "platform/assets/ContentStore.h"
@@ -60,13 +63,26 @@ TEST(ClientSceneTest, ThePhaseStartsAndEndsTheSceneThroughTheClientsHooks) {
     ASSERT_TRUE(hooks.GameSceneClearAllTroopEntity);
     ASSERT_TRUE(hooks.GameSceneDispose);
 
+    // The phase's camera entry initialises the rig, which gives effects the UI camera's mask.
+    ASSERT_TRUE(hooks.CameraInit);
+    EffectLogicHooks::Set({});
+    hooks.CameraInit(0);
+    EXPECT_TRUE(EffectLogicHooks::Get().UICameraCullingMask);
+
     GameScene::Instance()->Dispose();
+    EXPECT_FALSE(WorldMapHooks::GetAreaTileds({40, 40}, 1));
     ProcedureGame phase;
     phase.ground = GeneratedGround();
     ASSERT_NE(phase.ground, nullptr);
     hooks.GameSceneInit(phase);
     EXPECT_EQ(GameScene::Instance()->GetGround(), phase.ground);
     EXPECT_EQ(GameScene::Instance()->game, &phase);
+    // The player layer reaches the map while the scene runs: the cell and its six neighbours.
+    std::optional<std::vector<TiledRecord*>> area = WorldMapHooks::GetAreaTileds({40, 40}, 1);
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->size(), 7u);
+    EXPECT_TRUE(WorldMapHooks::Get().OnAddGrid);
+    EXPECT_TRUE(WorldMapHooks::Get().GetRegionUnit);
     pf::UIGroup* menu = GameEntry::UI()->GetUIGroup("Menu");
     ASSERT_NE(menu, nullptr);
     for (int i = 0; i < 200 && menu->GetAllUIForms().size() < 3; ++i) {
@@ -82,6 +98,9 @@ TEST(ClientSceneTest, ThePhaseStartsAndEndsTheSceneThroughTheClientsHooks) {
     hooks.GameSceneClearAllTroopEntity();
     hooks.GameSceneDispose();
     EXPECT_FALSE(GameScene::Instance()->IsInit());
+    EXPECT_FALSE(WorldMapHooks::GetAreaTileds({40, 40}, 1));
+    EXPECT_FALSE(WorldMapHooks::Get().OnAddGrid);
+    if (hooks.CameraUnInit) hooks.CameraUnInit();
     ClientApp::UnwireServices();
     GameEntry::Procedure()->Shutdown();
   }

@@ -197,4 +197,12 @@ int32_t UT_Helper::GetGameLanguageConfigID() {
   return id.value_or(2);
 }
 
+std::string UT_Helper::Format(std::string_view pattern, std::string_view value) {
+  std::string out(pattern);
+  for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + value.size())) {
+    out.replace(at, 3, value);
+  }
+  return out;
+}
+
 }  // namespace hm

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/core/Math.h"
@@ -66,6 +67,9 @@ class UT_Helper {
 
   // The slot in the low 8 bits when the top 16 bits are 19; otherwise -1.
   static int GetTroopIndex(int64_t lTroopGUID);
+
+  // The pattern with every "{0}" replaced by value (asset paths formatted with one name).
+  static std::string Format(std::string_view pattern, std::string_view value);
 };
 
 }  // namespace hm

@@ -13,14 +13,15 @@ WorldMapHooks::Hooks& Slot() {
   return hooks;
 }
 
-constexpr std::string_view kWorldMapScene = "World-map scene: start-up, visible-area streaming and zoom reactions";
+// Installed by GameScene.Init and withdrawn by its Dispose: set exactly while the world-map
+// scene runs, never at start-up.
+constexpr std::string_view kWorldMapScene = "World-map scene: set while it is initialised";
 
 [[maybe_unused]] const bool kListed = pf::HookTables::Add("WorldMapHooks", [] {
   const WorldMapHooks::Hooks& h = Slot();
   return std::vector<pf::HookTables::Entry>{
       {"OnAddGrid", static_cast<bool>(h.OnAddGrid), kWorldMapScene},
       {"GetRegionUnit", static_cast<bool>(h.GetRegionUnit), kWorldMapScene},
-      // Installed by the world-map scene's Init while the world-map phase runs.
       {"GetAreaTileds", static_cast<bool>(h.GetAreaTileds), kWorldMapScene},
   };
 });

@@ -15,15 +15,12 @@
 #include "platform/framework/UIComponent.h"
 #include "platform/lua/LuaClass.h"
 #include "ui/lua/LuaHost.h"
+#include "foundation/utility/UT_Helper.h"
 
 namespace hm {
 namespace {
 
-std::string PathOf(std::string_view pattern, const std::string& name) {
-  std::string path(pattern);
-  path.replace(path.find("{0}"), 3, name);
-  return path;
-}
+std::string PathOf(std::string_view pattern, const std::string& name) { return UT_Helper::Format(pattern, name); }
 
 // Whether a name may become part of an asset path; logs the refusal.
 bool CheckName(std::string_view kind, const std::string& name, bool oneExtension = false) {

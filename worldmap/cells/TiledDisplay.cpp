@@ -51,13 +51,7 @@ int Level(std::string_view key) {
   return GameScene::Instance()->GetStepLess(camera != nullptr ? camera->ViewDistance() : 0.0f, key);
 }
 
-// The pattern with its "{0}" replaced by value.
-std::string Fill(std::string_view pattern, std::string_view value) {
-  std::string out(pattern);
-  const size_t at = out.find("{0}");
-  if (at != std::string::npos) out.replace(at, 3, value);
-  return out;
-}
+
 
 using tiled::HideShown;
 using tiled::IsShown;
@@ -218,7 +212,7 @@ std::string Tiled::PiecePath(int k, const std::vector<int>& _rotion, std::string
   } else if (right) {
     pattern = GameDef::AreaLineLeft;
   }
-  return Fill(pattern, colour);
+  return UT_Helper::Format(pattern, colour);
 }
 
 const std::array<int32_t, 2>* Tiled::BridgeTarget() const {
@@ -275,7 +269,7 @@ void Tiled::ShowFlag(const std::string& path) {
   FlagEntityid = NewId();
   auto data = std::make_shared<FlagData>(FlagEntityid, id, contorller.OwnerId, position + pf::Vec3(0, kRaised, 0), path,
                                          rotation);
-  EntityExtension::ShowEntity<FlagLogic>(entities, Fill(GameDef::MapWalkEffect, path), EntityGroup::Tiled, data);
+  EntityExtension::ShowEntity<FlagLogic>(entities, UT_Helper::Format(GameDef::MapWalkEffect, path), EntityGroup::Tiled, data);
 }
 
 void Tiled::RefreshProtectedEffect() {
@@ -294,7 +288,7 @@ void Tiled::RefreshProtectedEffect() {
     if (!begin.empty() && entities != nullptr) {
       auto data = std::make_shared<EffectData>(NewId(), position + pf::Vec3(0, kRaised, 0), kBeginLifetime, nullptr,
                                                false, 0);
-      EntityExtension::ShowEntity<EffectLogic>(entities, Fill(GameDef::MapWalkEffect, begin), EntityGroup::Tiled,
+      EntityExtension::ShowEntity<EffectLogic>(entities, UT_Helper::Format(GameDef::MapWalkEffect, begin), EntityGroup::Tiled,
                                                data);
     }
     if (TimerComponent* timers = GameEntry::Timer()) {
@@ -320,7 +314,7 @@ void Tiled::ShowProtectLoop(const std::string& path, int64_t end) {
   protectedEffectid = NewId();
   auto data = std::make_shared<EffectData>(protectedEffectid, position + pf::Vec3(0, kRaised, 0),
                                            static_cast<float>(lifetime), nullptr, false, 0);
-  EntityExtension::ShowEntity<EffectLogic>(entities, Fill(GameDef::MapWalkEffect, path), EntityGroup::Tiled, data);
+  EntityExtension::ShowEntity<EffectLogic>(entities, UT_Helper::Format(GameDef::MapWalkEffect, path), EntityGroup::Tiled, data);
 }
 
 // --- area lines, tint and city borders -------------------------------------------------------------
@@ -348,7 +342,7 @@ void Tiled::RefreshAreaLine(const std::vector<int>& _rotion, LineLoopType needlo
       _linedic.emplace(k, std::move(data));
     }
     if (Handler() >= 4 && IsCanShowOwnEff()) {
-      std::string path = Fill(GameDef::AreaMesh, colour);
+      std::string path = UT_Helper::Format(GameDef::AreaMesh, colour);
       const float exchange = showcontrolAreaLine() ? 0.0f : 1.0f;
       if (areaalpha && areaalpha->Path() == path) {
         areaalpha->Exchange = exchange;
@@ -478,7 +472,7 @@ void Tiled::ResetResourceEntity(bool showtiledmodel) {
   pf::EntityComponent* entities = GameEntry::Entity();
   if (model.empty() || entities == nullptr) return;
   m_tiledLogic = NewId();
-  auto data = std::make_shared<ResourceData>(m_tiledLogic, this, Fill(GameDef::TiledModelPath, model));
+  auto data = std::make_shared<ResourceData>(m_tiledLogic, this, UT_Helper::Format(GameDef::TiledModelPath, model));
   EntityExtension::ShowEntity<ResourceLogic>(entities, std::string(GameDef::Resource_Node), EntityGroup::Resource, data);
 }
 
@@ -490,7 +484,7 @@ void Tiled::ResetGroundEntity(bool showGround) {
   if (model.empty() || entities == nullptr) return;
   m_GroundLogic = NewId();
   auto data = std::make_shared<MountainData>(m_GroundLogic, this);
-  EntityExtension::ShowEntity<MountainLogic>(entities, Fill(GameDef::TiledModelPath, model), EntityGroup::Terrain, data);
+  EntityExtension::ShowEntity<MountainLogic>(entities, UT_Helper::Format(GameDef::TiledModelPath, model), EntityGroup::Terrain, data);
 }
 
 void Tiled::ReleaseResourceEntity() { HideShown(m_tiledLogic); }

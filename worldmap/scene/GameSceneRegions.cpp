@@ -54,11 +54,7 @@ bool ReadOwner(const nlohmann::ordered_json& entry, const char* push, int& id, i
 }
 
 // The territory mesh template of a colour name.
-std::string AreaMeshAsset(std::string_view colour) {
-  std::string path(GameDef::AreaMesh);
-  if (const size_t at = path.find("{0}"); at != std::string::npos) path.replace(at, 3, colour);
-  return path;
-}
+std::string AreaMeshAsset(std::string_view colour) { return UT_Helper::Format(GameDef::AreaMesh, colour); }
 
 }  // namespace
 

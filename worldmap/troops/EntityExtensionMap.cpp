@@ -135,12 +135,6 @@ int ShowStagedTroop(EC* entity, Tiled* cell, const Troop& troop, const std::opti
 
 Json PosJson(const Cell& c) { return Json::array({c[0], c[1]}); }
 
-// Text "{0}" of a format replaced by value.
-std::string FormatFirst(std::string format, const std::string& value) {
-  for (size_t at = format.find("{0}"); at != std::string::npos; at = format.find("{0}", at + value.size()))
-    format.replace(at, 3, value);
-  return format;
-}
 
 }  // namespace
 
@@ -320,7 +314,7 @@ void EntityExtensionMap::TryShowMainCity(EC* entity) {
   const GameConfigComponent* cfg = Config();
   const CampConfig* camp = cfg != nullptr ? cfg->GetConfig<CampConfig>(static_cast<int32_t>(player->gid)) : nullptr;
   if (camp == nullptr) return;
-  const std::string asset = FormatFirst(camp->FactionMainCity, "1");
+  const std::string asset = UT_Helper::Format(camp->FactionMainCity, "1");
 
   const int id = EX::GenerateSerialId(entity);
   cell->Entityid = id;

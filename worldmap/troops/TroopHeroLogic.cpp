@@ -13,17 +13,13 @@
 #include "platform/engine/Animator.h"
 #include "platform/framework/EntityComponent.h"
 #include "worldmap/troops/TroopLogic.h"
+#include "foundation/utility/UT_Helper.h"
 
 namespace hm {
 namespace {
 
 // GameDef::MapWalkEffect with its placeholder replaced.
-std::string WalkEffectPath(std::string_view name) {
-  std::string path(GameDef::MapWalkEffect);
-  const size_t at = path.find("{0}");
-  if (at != std::string::npos) path.replace(at, 3, name);
-  return path;
-}
+std::string WalkEffectPath(std::string_view name) { return UT_Helper::Format(GameDef::MapWalkEffect, name); }
 
 }  // namespace
 

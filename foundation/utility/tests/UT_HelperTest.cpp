@@ -130,3 +130,15 @@ TEST(UT_HelperTest, SignedAngle) {
 
 }  // namespace
 }  // namespace hm
+
+namespace hm {
+namespace {
+
+TEST(UT_HelperTest, FormatFillsEveryPlaceholderOnce) {
+  EXPECT_EQ(UT_Helper::Format("Assets/{0}/x_{0}.prefab", "red"), "Assets/red/x_red.prefab");
+  EXPECT_EQ(UT_Helper::Format("Assets/none.prefab", "red"), "Assets/none.prefab");
+  EXPECT_EQ(UT_Helper::Format("a{0}b", "{0}"), "a{0}b");  // a value holding the placeholder is not filled again
+}
+
+}  // namespace
+}  // namespace hm
