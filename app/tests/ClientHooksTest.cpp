@@ -14,7 +14,10 @@
 
 #include "app/ClientApp.h"
 #include "app/StartScene.h"
+#include "foundation/config/BuildingsConfig.h"
 #include "foundation/config/GameConfigComponent.h"
+#include "foundation/config/NoviceBuffConfig.h"
+#include "foundation/config/TilesConfig.h"
 #include "foundation/definition/GameDef.h"
 #include "foundation/entity/HeroConfigSource.h"
 #include "foundation/entity/TroopData.h"
@@ -26,6 +29,7 @@
 #include "link/network/NetworkChannelHelper.h"
 #include "link/player/LogicHelper.h"
 #include "link/player/MainPlayer.h"
+#include "link/player/PlayerServices.h"
 #include "link/procedure/ProcedureBase.h"
 #include "platform/assets/ContentStore.h"
 #include "platform/canvas/Text.h"
@@ -43,6 +47,7 @@
 #include "ui/lua/LuaHost.h"
 #include "ui/widgets/QF_SystemLocked.h"
 #include "ui/widgets/WidgetServices.h"
+#include "worldmap/model/MapServices.h"
 #include "worldmap/scene/ProcedureGameMap.h"
 #include "worldmap/troops/TroopLogic.h"
 
@@ -150,6 +155,19 @@ TEST_F(ClientHooksTest, TroopRecordsReadTheHeroTable) {
   EXPECT_EQ(HeroConfigSource::Get(424242).id, 0) << "an unknown hero";
   ClientApp::UnwireServices();
   EXPECT_EQ(HeroConfigSource::Get(1001).id, 0);
+}
+
+// The cells and the player layer read the sample rows of the tables stored under their names.
+TEST_F(ClientHooksTest, RowHooksReadTheNamedSampleTables) {
+  const TilesConfig* tiles = MapServices::Tiles(901);
+  ASSERT_NE(tiles, nullptr);
+  EXPECT_EQ(tiles->type, 3);
+  const BuildingsConfig* building = PlayerServices::Building(4001);
+  ASSERT_NE(building, nullptr);
+  EXPECT_EQ(building->id, 4001);
+  const NoviceBuffConfig* buff = PlayerServices::NoviceBuff(1);
+  ASSERT_NE(buff, nullptr);
+  EXPECT_EQ(buff->id, 1);
 }
 
 TEST_F(ClientHooksTest, TapPickingFindsTheTroopLogicAboveTheHitCollider) {

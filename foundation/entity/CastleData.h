@@ -19,6 +19,7 @@ class CastleData : public EntityData {
   pf::Vec2 Pos() const { return pos; }
   void SetPos(pf::Vec2 value) { pos = value; }
   const hm::Building& Building() const { return _building; }
+  hm::Building& MutableBuilding() { return _building; }
   const std::string& AssetPath() const { return _assetpath; }
 
   void Clear() override {

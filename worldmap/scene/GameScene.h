@@ -41,6 +41,7 @@ class Volume;
 namespace hm {
 
 class AreaMeshSplitData;
+struct Building;
 class ColorLookupData;
 class Ground;
 class ProcedureGame;
@@ -220,6 +221,29 @@ class GameScene : public Singleton<GameScene> {
   void OnFixedUnits(void* sender, pf::BaseEventArgs& e);
   void OnFixedUnitChanged(void* sender, pf::BaseEventArgs& e);
   void OnBuildDone(void* sender, pf::BaseEventArgs& e);
+
+  // Buildings and walls
+  // fixed_units carries whole building records, fixed_unit_changed partial ones (the fields
+  // present take their values); a key that names no cell and an entry that is no object are
+  // skipped with a log line. ReBuildBuildings (re)creates the building entity of a cell for
+  // the current detail level, re-creating it only when its model changes, and stores the
+  // building on its footprint cells. Walls stand between neighbouring wall cells of one side
+  // and are kept in _blockBuild under BlockKey of the ordered cell pair.
+  // Stores the building on the cell, refreshes its defender effect and colours the cell with
+  // the relation codes of the building's owner and of the cell's handler.
+  void SetTiledOwnerStatus(const Building& building, Tiled& tiled);
+  // Walls towards the six neighbours: dropped for a cell that is not a wall, drawn or raised
+  // in place between two wall cells of one side whose tiles rows have a level.
+  void ReBuildBlock(Tiled& tiled);
+  // Drops the walls between the cell and its neighbours.
+  void clearBlock(Tiled& tiled);
+  // The defender effect of the last defending troop by its element; cleared at the levels
+  // without troops or without a defender; unchanged for a defender missing from the registry.
+  // Nothing for a null cell.
+  void RefreshDefendEffect(Tiled* tiled);
+  // The wall key of the pair: id(b) + id(a) * MAP_SIZE in 64-bit arithmetic.
+  static int64_t BlockKey(int a, int b);
+
   // The scene's ground levels, terrain mask and city ranges; may be absent.
   pf::Ref<GroundLink> m_GroundLink;
   // Detail levels: whole camera distance -> feature key -> level. Never cleared while the scene

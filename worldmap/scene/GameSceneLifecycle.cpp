@@ -286,7 +286,6 @@ std::vector<int> GameScene::GetRouteNextTiledsPos(const std::array<int32_t, 2>& 
 
 // --- members the regions, pushes and buildings fill ------------------------------------------------
 
-void GameScene::ReBuildBuildings(Tiled&) {}
 void GameScene::OnReceiveMsg(void*, pf::BaseEventArgs&) {}
 void GameScene::OnTowerBattle(void*, pf::BaseEventArgs&) {}
 void GameScene::OnKillMonster(void*, pf::BaseEventArgs&) {}
@@ -299,8 +298,5 @@ void GameScene::OnEntityShowSuccess(void*, pf::BaseEventArgs&) {}
 void GameScene::OnDrawTroopPath(void*, pf::BaseEventArgs&) {}
 void GameScene::OnSelectMapTroop(void*, pf::BaseEventArgs&) {}
 void GameScene::OnSelectMapMulTroop(void*, pf::BaseEventArgs&) {}
-void GameScene::OnFixedUnits(void*, pf::BaseEventArgs&) {}
-void GameScene::OnFixedUnitChanged(void*, pf::BaseEventArgs&) {}
-void GameScene::OnBuildDone(void*, pf::BaseEventArgs&) {}
 
 }  // namespace hm
