@@ -165,7 +165,7 @@ void GameScene::OnFixedUnits(void*, pf::BaseEventArgs& e) {
     const std::vector<std::array<int32_t, 2>> released = cell->building.pos_list;
     for (const auto& p : released) {
       Tiled* part = ListedCell(map.get(), p[0], p[1]);
-      if (part == nullptr) continue;
+      if (part == nullptr || part == cell) continue;
       SetTiledOwnerStatus(Building{}, *part);
       part->ResetResourceEntity(showModels);
       FireEvent(BuildingChangedArgs::Create(part->id), false);
@@ -174,7 +174,7 @@ void GameScene::OnFixedUnits(void*, pf::BaseEventArgs& e) {
     const Building centre = cell->building;
     for (const auto& p : centre.pos_list) {
       Tiled* part = ListedCell(map.get(), p[0], p[1]);
-      if (part == nullptr) continue;
+      if (part == nullptr || part == cell) continue;
       Building around = centre;
       around.tid = kAround;
       SetTiledOwnerStatus(around, *part);
@@ -307,12 +307,13 @@ void GameScene::ReBuildBuildings(Tiled& tiled) {
         }
       }
     }
+    // The city as it stands: the inner cells are written while its list is read.
+    const Building city = b;
     const GameConfigComponent* tables = GameEntry::GameCfg();
-    auto edifice = b.data.is_object() ? b.data.find("edifice") : b.data.end();
-    if (map && tables != nullptr && b.data.is_object() && edifice != b.data.end() && edifice->is_array()) {
+    auto edifice = city.data.is_object() ? city.data.find("edifice") : city.data.end();
+    if (map && tables != nullptr && city.data.is_object() && edifice != city.data.end() && edifice->is_array()) {
       const int cx = tiled.pos[0];
       const int cy = tiled.pos[1];
-      const Building city = b;
       for (const Json& element : *edifice) {
         const std::optional<int32_t> e = JsonText::IntFromText(element);
         const BuildingsConfig* row = e ? tables->GetConfig<BuildingsConfig>(*e, "buildings") : nullptr;
@@ -321,7 +322,7 @@ void GameScene::ReBuildBuildings(Tiled& tiled) {
         const int dy = row->offset[1];
         const int k = dy != 0 && ((cy + dy) & 1) == 0 ? 1 : 0;
         Tiled* target = ListedCell(map.get(), cx + dx + k, cy + dy);
-        if (target == nullptr) continue;
+        if (target == nullptr || target == &tiled) continue;
         Building inner = city;
         inner.tid = kAround;
         inner.indexid = *e;

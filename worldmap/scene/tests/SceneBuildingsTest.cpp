@@ -48,7 +48,7 @@ const char* kBuildingRows = R"({"rows": [
                          "7": 1, "105": 1}}]})";
 
 // 901 a city; 600..602 walls of level 2..4, 603 a wall without a level; 700 a tower with a
-// model per ground kind, 701 one whose model list is empty; 1050 a wharf turned 90 degrees;
+// model per ground kind, 701 one whose model list is empty; 1050 a wharf turned 45 degrees;
 // 100 a resource.
 std::string TilesRows() {
   Json rows = Json::array();
@@ -63,12 +63,12 @@ std::string TilesRows() {
   row(603, {{"type", 6}});
   row(700, {{"type", 7}, {"name", "Tower"}, {"model", {"tower_a", "tower_b", "tower_c"}}});
   row(701, {{"type", 7}, {"name", "Bare"}, {"model", Json::array()}});
-  row(1050, {{"type", 105}, {"name", "Wharf"}, {"model", {"wharf"}}, {"direction", 90}});
+  row(1050, {{"type", 105}, {"name", "Wharf"}, {"model", {"wharf"}}, {"direction", 45}});
   row(100, {{"type", 1}, {"name", "Res"}, {"model", {"res"}}});
   return Json{{"rows", rows}}.dump();
 }
 
-// Inner buildings 11..13 with their offsets; 14 with a short offset.
+// Inner buildings 11..13 with their offsets; 14 with a short offset; 15 on the centre itself.
 std::string BuildingsRows() {
   Json rows = Json::array();
   auto row = [&](int id, Json offset) {
@@ -78,6 +78,7 @@ std::string BuildingsRows() {
   row(12, {1, 2});
   row(13, {2, 0});
   row(14, {1});
+  row(15, {0, 0});
   return Json{{"rows", rows}}.dump();
 }
 
@@ -195,6 +196,11 @@ Json Unit(int tid, int id, int owner, int64_t gid = 0) {
   return {{"tid", tid}, {"id", id}, {"owner", owner}, {"gid", gid}};
 }
 
+Json WithFootprint(Json building, Json positions) {
+  building["pos_list"] = std::move(positions);
+  return building;
+}
+
 TEST(SceneBuildingsTest, NeutralCityTakesItsOwnerAsGroupAndTheCentreItsKey) {
   BuildingWorld w;
   w.Fixed({{"[10,10]", {{"tid", 101}, {"owner", 7}, {"gid", 3}, {"center", {1, 1}}}},
@@ -288,7 +294,7 @@ TEST(SceneBuildingsTest, ANewConfigurationOfThePlayersBuildingIsFinished) {
 TEST(SceneBuildingsTest, InnerBuildingsFollowTheirOffsetsAndTheRowParity) {
   BuildingWorld w;
   const int cx = 20;
-  w.Fixed({{"[20,4]", City(5, 3, {{"data", {{"edifice", {11, 12, 13, 14, "x", 99}}}}})}});
+  w.Fixed({{"[20,4]", City(5, 3, {{"data", {{"edifice", {11, 12, 13, 14, 15, "x", 99}}}}})}});
   struct Case {
     int x, y, indexid;
   } cases[] = {{cx + 1, 5, 11}, {cx + 2, 6, 12}, {cx + 2, 4, 13}};
@@ -301,7 +307,10 @@ TEST(SceneBuildingsTest, InnerBuildingsFollowTheirOffsetsAndTheRowParity) {
     EXPECT_EQ(cell.building.center, (std::vector<int32_t>{20, 4}));
     EXPECT_EQ(cell.Color(), 201);  // the player's city colours its inner cells
   }
-  // The short offset, the text and the unknown id place nothing: only three cells hold a copy.
+  // The short offset, the centre's own cell, the text and the unknown id place nothing: only
+  // three cells hold a copy, and the centre keeps its city.
+  EXPECT_EQ(w.Cell(cx, 4).building.tid, 3);
+  EXPECT_EQ(w.Shown(w.Cell(cx, 4)), GameDef::MapZHdiban);
   int held = 0;
   for (Tiled* cell : w.map->GetAreaTileds({cx, 4}, 4)) held += cell->building.indexid != 0 ? 1 : 0;
   EXPECT_EQ(held, 3);
@@ -418,6 +427,16 @@ TEST(SceneBuildingsTest, ANewCentreReleasesTheOldFootprint) {
   EXPECT_EQ(w.changed, (std::vector<int>{w.Cell(21, 20).id, w.Cell(19, 20).id, w.Cell(21, 20).id, w.Cell(20, 20).id}));
 }
 
+TEST(SceneBuildingsTest, AFootprintListingTheCentreLeavesTheCentreItsBuilding) {
+  BuildingWorld w;
+  w.Fixed({{"[20,20]", City(5, 3, {{"pos_list", {{20, 20}, {21, 20}}}})}});
+  w.Fixed({{"[20,20]", City(5, 3, {{"pos_list", {{20, 20}, {21, 20}}}})}});
+  EXPECT_EQ(w.Cell(20, 20).building.tid, 3);
+  EXPECT_TRUE(w.Cell(20, 20).IsCenter());
+  EXPECT_EQ(w.Shown(w.Cell(20, 20)), GameDef::MapZHdiban);
+  EXPECT_EQ(w.Cell(21, 20).building.tid, 3);
+}
+
 TEST(SceneBuildingsTest, DefenderEffectByTheLastDefendersElement) {
   BuildingWorld w;
   struct Case {
@@ -463,7 +482,12 @@ TEST(SceneBuildingsTest, BuildingsShowTheirRowsModel) {
     float yaw;
   } cases[] = {
       {"tower", Unit(7, 700, 8), Model("tower_a"), 0},
-      {"wharf without a footprint", Unit(105, 1050, 8), Model("wharf"), 90},
+      {"wharf without a footprint", Unit(105, 1050, 8), Model("wharf"), 45},
+      {"wharf whose first footprint cell is off the map", WithFootprint(Unit(105, 1050, 8), {{-1, 10}, {11, 10}}),
+       Model("wharf"), 45},
+      {"wharf towards its footprint in the east", WithFootprint(Unit(105, 1050, 8), {{11, 10}}), Model("wharf"), 90},
+      {"wharf towards its footprint in the west", WithFootprint(Unit(105, 1050, 8), {{9, 10}}), Model("wharf"), 270},
+      {"tower ignores its footprint's direction", WithFootprint(Unit(7, 700, 8), {{11, 10}}), Model("tower_a"), 0},
       {"row without a model", Unit(7, 701, 8), "", 0},
       {"no row", Unit(7, 777, 8), "", 0},
   };
@@ -654,7 +678,7 @@ TEST(SceneBuildingsTest, DefendingTroopsInsideABuildingAreNotDrawn) {
   }
 }
 
-TEST(SceneBuildingsTest, PushesReachTheSceneOnlyWhileItIsInitialised) {
+TEST(SceneBuildingsTest, NothingIsAppliedAfterTheTeardown) {
   BuildingWorld w;
   w.scene->Dispose();
   w.events->FireNow(&w, NetworkEventArgs::Create(EventTag::fixed_units, {Json{{"[10,10]", City(5, 3)}}}));
