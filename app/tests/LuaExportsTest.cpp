@@ -304,7 +304,8 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
   for (const auto& [name, reason] : waiting) strict(name, reason);
   for (const auto& [name, reason] : laterClasses) strict(name, reason);
   for (const std::string& reason : allowed) {
-    EXPECT_TRUE(used.count(reason)) << "nothing waits for \"" << reason << "\" any more: take it off the allowed reasons";
+    EXPECT_TRUE(used.count(reason)) << "nothing waits for \"" << reason
+                                    << "\" any more: take it off the allowed reasons";
   }
   // The game's classes with bindings: each is bound or waits on the list of later classes.
   // ILuaProcedure is implemented by the Lua side and handed to it (covered above).

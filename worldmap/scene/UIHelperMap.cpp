@@ -359,8 +359,8 @@ int UIHelperMap::CreatEmptyLogic(const std::string& key, const std::string& path
   Tiled* cell = KeyedCell(key, "CreatEmptyLogic");
   pf::EntityComponent* entity = GameEntry::Entity();
   if (cell == nullptr || entity == nullptr) return 0;
-  auto data = std::make_shared<EmptyData>(EntityExtension::GenerateSerialId(entity), cell->id, cell->contorller.OwnerId,
-                                          cell->position, pf::Quat{}, path);
+  auto data = std::make_shared<EmptyData>(EntityExtension::GenerateSerialId(entity), cell->id,
+                                          cell->contorller.OwnerId, cell->position, pf::Quat{}, path);
   return EntityExtension::ShowComEntity<EmptyLogic>(entity, path, std::move(data), EntityGroup::Castle);
 }
 
@@ -524,7 +524,6 @@ void UIHelperMap::BackCameraAnim(const std::string& key, const std::string& anim
 
 void UIHelperMap::Register(pf::LuaState& state) {
   using Fn = std::function<void()>;
-  auto pos = [](const std::vector<int32_t>& p) { return std::array<int32_t, 2>{p.size() > 0 ? p[0] : 0, p.size() > 1 ? p[1] : 0}; };
   pf::LuaClass<void>(state, "UIHelper")
       .Function("OpenTiled", &UIHelperMap::OpenTiled)
       .Function("OpenTutorialFightTroopSendUI", &UIHelperMap::OpenTutorialFightTroopSendUI)
@@ -543,11 +542,16 @@ void UIHelperMap::Register(pf::LuaState& state) {
       // morale: a morale record handle or a table of its members; route: the route table or
       // nil; curpos: {x, y}. A morale that is neither reads as none: 0.
       .Function("GetCurMorale",
-                [pos](lua_State* L, const pf::LuaValue&, std::optional<Json> route,
-                      std::optional<std::vector<int32_t>> curpos) -> float {
+                [](lua_State* L, const pf::LuaValue&, std::optional<Json> route,
+                   std::optional<std::vector<int32_t>> curpos) -> float {
                   const std::optional<Morale> morale = MoraleArgument(L, 1);
                   if (!morale) return 0;
-                  return UIHelperMap::GetCurMorale(*morale, route.value_or(Json()), pos(curpos.value_or(std::vector<int32_t>{})));
+                  // A position that is not {x, y} counts no cells: the route is not read.
+                  if (!curpos || curpos->size() != 2) route.reset();
+                  const std::array<int32_t, 2> at = curpos && curpos->size() == 2
+                                                        ? std::array<int32_t, 2>{(*curpos)[0], (*curpos)[1]}
+                                                        : std::array<int32_t, 2>{};
+                  return UIHelperMap::GetCurMorale(*morale, route.value_or(Json()), at);
                 })
       .Function("GetGroupAllResourceEntity", &UIHelperMap::GetGroupAllResourceEntity)
       .Function("CreatEmptyLogic", &UIHelperMap::CreatEmptyLogic)
@@ -575,8 +579,10 @@ void UIHelperMap::Register(pf::LuaState& state) {
         const std::array<int, 3> c = UIHelperMap::ScreenToMapTile(screen);
         return std::vector<int>(c.begin(), c.end());
       })
-      .Function("MoveTo", [](int x, int y, float duration, int flag,
-                             std::optional<Fn> callback) { UIHelperMap::MoveTo(x, y, duration, flag, callback.value_or(nullptr)); })
+      .Function("MoveTo",
+                [](int x, int y, float duration, int flag, std::optional<Fn> callback) {
+                  UIHelperMap::MoveTo(x, y, duration, flag, callback.value_or(nullptr));
+                })
       .Function("MoveTo", [](const std::string& key, float duration) { UIHelperMap::MoveTo(key, duration); })
       .Function("MoveToTiled", [](int x, int y, float duration, int flag, std::optional<Fn> call) {
         UIHelperMap::MoveToTiled(x, y, duration, flag, call.value_or(nullptr));

@@ -118,17 +118,14 @@ class HelperWorld : public MapPhaseWorld {
     game = Enter();
     EXPECT_TRUE(StepUntil([this] { return game->ground != nullptr; }));
     Frames(2);
-    m_kSubs.emplace_back(*events, CameraMoveArgs::EventId, pf::EventHandler(this, [this](void*, pf::BaseEventArgs& e) {
-                           moveFlags.push_back(static_cast<CameraMoveArgs&>(e).Flag());
-                         }));
-    m_kSubs.emplace_back(*events, LeaveConstruct::EventId,
-                         pf::EventHandler(this, [this](void*, pf::BaseEventArgs&) { ++leaveConstructs; }));
-    m_kSubs.emplace_back(*events, OnCommonTipsArgs::EventId, pf::EventHandler(this, [this](void*, pf::BaseEventArgs& e) {
-                           tips.push_back(static_cast<OnCommonTipsArgs&>(e).Content());
-                         }));
-    m_kSubs.emplace_back(*events, SelectMapTiled::EventId, pf::EventHandler(this, [this](void* sender, pf::BaseEventArgs&) {
-                           selectSenders.push_back(sender);
-                         }));
+    Listen(CameraMoveArgs::EventId, [this](void*, pf::BaseEventArgs& e) {
+      moveFlags.push_back(static_cast<CameraMoveArgs&>(e).Flag());
+    });
+    Listen(LeaveConstruct::EventId, [this](void*, pf::BaseEventArgs&) { ++leaveConstructs; });
+    Listen(OnCommonTipsArgs::EventId, [this](void*, pf::BaseEventArgs& e) {
+      tips.push_back(static_cast<OnCommonTipsArgs&>(e).Content());
+    });
+    Listen(SelectMapTiled::EventId, [this](void* sender, pf::BaseEventArgs&) { selectSenders.push_back(sender); });
   }
   ~HelperWorld() { m_kSubs.clear(); }
 
@@ -154,6 +151,11 @@ class HelperWorld : public MapPhaseWorld {
   bool FocusOn(const Tiled* cell) {
     const pf::Vec3 focus = camera->Camera2GroundPos();
     return std::fabs(focus.x - cell->position.x) < 0.05f && std::fabs(focus.z - cell->position.z) < 0.05f;
+  }
+
+  template <typename F>
+  void Listen(int id, F handler) {
+    m_kSubs.emplace_back(*events, id, pf::EventHandler(this, std::move(handler)));
   }
 
   ProcedureGame* game = nullptr;
@@ -303,7 +305,8 @@ TEST(UIHelperMapTest, KeysThatNameNoCellGiveTheTipOrADebugLineAndNoMove) {
   // A key with a cell: the default view on it, recentred; the pose at a cell selects it.
   UIHelperMap::MoveToDefault("[12,10]", 0, nullptr);
   EXPECT_EQ(GameScene::Instance()->cur_centerpos, (std::array<int, 2>{12, 10}));
-  w.camera->m_kMainCameraData->cameraAnimate = {AnimateData{"look", -8, {0, 12, -10}, pf::Quat::Euler(40, 0, 0), 0.1f, 0.1f}};
+  w.camera->m_kMainCameraData->cameraAnimate = {
+      AnimateData{"look", -8, {0, 12, -10}, pf::Quat::Euler(40, 0, 0), 0.1f, 0.1f}};
   UIHelperMap::DoCameraAnim("[8,8]", "look", true, false);
   w.Frames(1);
   EXPECT_EQ(w.selectedTiles, (std::vector<int>{-1, w.Cell(8, 8)->id}));
@@ -551,7 +554,8 @@ TEST(UIHelperMapTest, WithoutTheWorldMapEveryQueryIsNeutralAndNothingMoves) {
   AddEntityGroups(*GameEntry::Entity());
   const pf::Vec3 before = w.camera->Position();
   std::vector<std::string> tips;
-  pf::EventSubscription sub(*w.events, OnCommonTipsArgs::EventId, pf::EventHandler(&w, [&](void*, pf::BaseEventArgs& e) {
+  pf::EventSubscription sub(*w.events, OnCommonTipsArgs::EventId,
+                            pf::EventHandler(&w, [&](void*, pf::BaseEventArgs& e) {
                               tips.push_back(static_cast<OnCommonTipsArgs&>(e).Content());
                             }));
   EXPECT_EQ(UIHelperMap::GetTiledi32State("[1,1]"), 0);
