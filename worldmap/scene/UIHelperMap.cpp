@@ -23,7 +23,6 @@
 #include "foundation/records/Morale.h"
 #include "foundation/records/TroopSendData.h"
 #include "foundation/time/TimeComponent.h"
-#include "foundation/utility/UT_Helper.h"
 #include "link/player/MainPlayer.h"
 #include "link/procedure/ProcedureGame.h"
 #include "platform/canvas/Canvas.h"
@@ -128,20 +127,10 @@ void ShowCell(ProcedureGame& phase, Tiled* cell) {
   if (const auto& effect = ProcedureGameMap::Get().SetSelectEffect) effect(cell, false);
 }
 
-// The value text of a parameter row read as an int (UT_Helper.ParseInt); 0 without the row.
 int ParameterInt(std::string_view key) {
   const GameConfigComponent* cfg = GameEntry::GameCfg();
   const Parameter* row = cfg != nullptr ? cfg->GetParameterConfig(key) : nullptr;
-  if (row == nullptr) return 0;
-  std::string text;
-  if (row->parameter.is_string()) {
-    text = row->parameter.get<std::string>();
-  } else if (row->parameter.is_number()) {
-    text = row->parameter.dump();
-  } else {
-    return 0;
-  }
-  return UT_Helper::ParseInt(std::string_view(text));
+  return row != nullptr ? row->ParseInt() : 0;
 }
 
 bool IsCellPath(const Json& path) {
