@@ -23,6 +23,7 @@
 #include "link/procedure/ProcedureLuaExport.h"
 #include "link/screens/DialogUIForm.h"
 #include "screens/map/TiledUIForm.h"
+#include "screens/map/TroopSendUIForm.h"
 #include "link/screens/LoadingUIForm.h"
 #include "link/screens/LoginUIForm.h"
 #include "link/screens/RealNameAuthenticationUIForm.h"
@@ -84,6 +85,7 @@
 #include "worldmap/model/GroundLink.h"
 #include "worldmap/model/RangeData.h"
 #include "worldmap/scene/PlaceholderUIForm.h"
+#include "worldmap/scene/UIHelperMap.h"
 
 namespace hm {
 
@@ -109,6 +111,7 @@ void StartScene::RegisterFormTypes() {
     RealNameAuthenticationUIForm::RegisterType();
     DialogUIForm::RegisterType();
     TiledUIForm::RegisterType();
+    TroopSendUIForm::RegisterType();
     FlashUIForm::RegisterType();
     InitBGUIForm::RegisterType();
     UpdateTips::RegisterType();
@@ -136,6 +139,7 @@ void StartScene::InstallLuaExports() {
   SoundLuaExport::Install();
   SDKLuaExport::Install();
   LuaSceneHelper::Install();
+  UIHelperMap::Install();
   EntityExtensionMap::InstallLuaExport();
   LuaHost::AddExporter(&pf::tk::ToolkitLua::Register);
 }

@@ -152,6 +152,8 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
 
   const std::string kExtensions = "Lua UI extension functions";
   const std::string kUnknownMembers = "nothing built so far gives its members";
+  const std::string kSubsystem9 = "subsystem 9 (3D screens)";
+  const std::string kSubsystem10 = "subsystem 10 (chat and publisher SDK)";
   const std::map<std::string_view, std::string> waiting = {
       {"VerticalProgressBarExtension", kExtensions},
       {"VisualElementExtension", kExtensions},
@@ -162,8 +164,8 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       {"SliderExtension", kExtensions},
       {"ToggleExtension", kExtensions},
       {"DraggableExtension", kExtensions},
-      {"Base3DUIScene", "subsystem 9 (3D screens)"},
-      {"Troops3DUIScene", "subsystem 9 (3D screens)"},
+      {"Base3DUIScene", kSubsystem9},
+      {"Troops3DUIScene", kSubsystem9},
       {"pf.RichTextTweens", kUnknownMembers},
       {"pf.AudioMixer", kUnknownMembers},
       {"pf.AudioMixerSnapshot", kUnknownMembers},
@@ -269,11 +271,11 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
   // The game's own classes bound for Lua that come with later work.
   const std::map<std::string_view, std::string> laterClasses = {
       {"DirVec4", kUnknownMembers},
-      {"ChatAdapter", "subsystem 10"},
-      {"ChatEmojiPanel", "subsystem 10"},
-      {"SDK_Basic", "subsystem 10"},
-      {"TimeLineController", "subsystem 9"},
-      {"TimeLineCGSceneData", "subsystem 9"},
+      {"ChatAdapter", kSubsystem10},
+      {"ChatEmojiPanel", kSubsystem10},
+      {"SDK_Basic", kSubsystem10},
+      {"TimeLineController", kSubsystem9},
+      {"TimeLineCGSceneData", kSubsystem9},
       {"LuaSupportedEventType", kExtensions},
   };
   for (const auto& [name, reason] : laterClasses) {
@@ -281,6 +283,53 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       ADD_FAILURE() << name << " is bound: take it off the list of later classes";
     else
       std::cout << "[waiting] " << name << ": " << reason << "\n";
+  }
+
+  // Strict: every class of subsystems 1 to 4 whose members a Part gives is bound. What may
+  // still wait: the classes of subsystems 9 and 10, and the kinds whose members no Part gives
+  // (engine and package kinds, named under "pf.", the radial layout group and DirVec4).
+  // kExtensions: until the extension classes land with their issue; an allowed reason that
+  // nothing waits for any more must be taken off.
+  const std::set<std::string> allowed = {kSubsystem9, kSubsystem10, kUnknownMembers, kExtensions};
+  const std::set<std::string_view> unknownGameKinds = {"RadialLayoutGroup", "DirVec4"};
+  std::set<std::string> used;
+  auto strict = [&](std::string_view name, const std::string& reason) {
+    used.insert(reason);
+    EXPECT_TRUE(allowed.count(reason)) << name << " waits for \"" << reason << "\": it must be bound";
+    if (reason == kUnknownMembers) {
+      EXPECT_TRUE(name.starts_with("pf.") || unknownGameKinds.count(name))
+          << name << " is a class of the game: a Part gives its members, so it must be bound";
+    }
+  };
+  for (const auto& [name, reason] : waiting) strict(name, reason);
+  for (const auto& [name, reason] : laterClasses) strict(name, reason);
+  for (const std::string& reason : allowed) {
+    EXPECT_TRUE(used.count(reason)) << "nothing waits for \"" << reason
+                                    << "\" any more: take it off the allowed reasons";
+  }
+  // The game's classes with bindings: each is bound or waits on the list of later classes.
+  // ILuaProcedure is implemented by the Lua side and handed to it (covered above).
+  const std::vector<std::string_view> gameClasses = {
+      "LuaBaseExport", "LuaNodeExport", "LuaHelper", "LuaSceneHelper", "EngineObjectExtension", "LuaClickComponent",
+      "UIHelper", "UI_Controller", "UIConfig", "UIConfigManager", "UIMouseDownRay", "Draggable", "FilledSlider",
+      "GridLayoutGroup", "VerticalProgressBar", "LocalizationLabel", "GfxAssetLoader", "GfxUICanvasHelper",
+      "TutorialTarget", "QF_ButtonUtil", "QF_Dropdown", "QF_LuaButton", "QF_LuaEventTrigger", "QF_MultProgressBar",
+      "QF_MultSlider", "QF_QuantitySelector", "QF_TabButton", "QF_TabButton_Animation", "QF_TabGroupBase",
+      "QF_TabGroup", "QF_TabGroup_MultipleChoice", "RecycleScrollRectBase", "RecycleScrollRect",
+      "RecycleHorizontalScrollRect", "RecycleVerticalScrollRect", "RecycleScrollRectItemPool",
+      "RecycleScrollRectMultipleItemPool", "AccountManager", "CameraController", "ChatAdapter", "ChatEmojiPanel",
+      "Common", "RoutineComponent", "DirVec4", "EntityExtension", "GfxComponent", "HeroData", "MainPlayer",
+      "ProcedureLuaCommon", "QualityComponent", "RD_Gfx", "RD_Model", "RT_SwitchTroops_TroopSlot",
+      "RT_Troops3D_HeroSlot", "SoundExtension", "SubScenesComponent", "TimeComponent", "SDKManager", "SDK_Basic",
+      "SDK_Platform_Halcyra", "Base3DUIScene", "Troops3DUIScene", "HeroPreviewScene", "TimeLineController",
+      "TimeLineCGSceneData", "LuaSupportedEventType"};
+  for (std::string_view name : gameClasses) {
+    EXPECT_TRUE(isBound(name) || laterClasses.count(name) || waiting.count(name)) << name << " has no binding";
+  }
+  // The map side of UIHelper is published under the same name.
+  for (const char* member : {"ShowDialog", "Seconds_To_HMS", "OpenTiled", "MoveToTiled", "GetCurMorale", "Calc2to3",
+                             "ScreenToMapTile", "CameraRaycast"}) {
+    EXPECT_EQ(client.Text(std::string("return type(CS.UIHelper.") + member + ")"), "function") << member;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/json/JsonMapper.h"
+#include "foundation/utility/UT_Helper.h"
 
 namespace hm {
 
@@ -51,6 +52,12 @@ const ConfigJson& Parameter::Element(const ConfigJson& j, size_t index) {
   static const ConfigJson kNull;
   if (!j.is_array() || index >= j.size()) return kNull;
   return j[index];
+}
+
+int32_t Parameter::ParseInt(const ConfigJson& j) {
+  if (j.is_string()) return UT_Helper::ParseInt(std::string_view(j.get_ref<const std::string&>()));
+  if (j.is_number()) return UT_Helper::ParseInt(std::string_view(j.dump()));
+  return UT_Helper::ParseInt(std::nullopt);
 }
 
 }  // namespace hm

@@ -56,11 +56,16 @@ struct Parameter {
   static std::optional<double> Number(const ConfigJson& j);
   // Element `index` of an array value; null when the value is no array or too short.
   static const ConfigJson& Element(const ConfigJson& j, size_t index);
+  // "integer by ParseInt": the value's text (a text as it stands, a number as its decimal
+  // text) through UT_Helper::ParseInt, which gives 0 for a text that is no 32-bit integer;
+  // 0 for another shape.
+  static int32_t ParseInt(const ConfigJson& j);
 
   std::optional<int32_t> Integer() const { return Integer(parameter); }
   std::optional<int32_t> IntegerText() const { return IntegerText(parameter); }
   std::optional<double> Number() const { return Number(parameter); }
   const ConfigJson& Element(size_t index) const { return Element(parameter, index); }
+  int32_t ParseInt() const { return ParseInt(parameter); }
 };
 
 }  // namespace hm

@@ -1,9 +1,12 @@
 #include "ui/link/UILinkLuaExport.h"
 
+#include <memory>
+
 #include "platform/lua/LuaClass.h"
 #include "ui/link/CLongPressEventTrigger.h"
 #include "ui/link/GUILink.h"
 #include "ui/link/GUILinkExtension.h"
+#include "ui/link/UIConfig.h"
 #include "ui/link/UIConfigManager.h"
 #include "ui/link/UIEventForward.h"
 #include "ui/link/UIMouseDownRay.h"
@@ -18,20 +21,21 @@ pf::Component* ComponentOf(UILink* entry, const pf::LuaClassInfo* type) {
   return UILinkExtension::GetComponent(entry, [type](const pf::Component* c) { return type->isInstance(c); });
 }
 
-pf::LuaValue ConfigTable(const UIConfig* c) {
-  pf::LuaState* s = LuaHost::GetLuaState();
-  if (!c || !s) return {};
-  pf::LuaTable t = s->CreateTable();
-  t.Set("m_Name", pf::LuaValue(c->m_Name));
-  t.Set("m_SceneAssetPath", pf::LuaValue(c->m_SceneAssetPath));
-  t.Set("m_AssetPath", pf::LuaValue(c->m_AssetPath));
-  t.Set("m_iCullingMask", pf::LuaValue(c->m_iCullingMask));
-  pf::LuaTable lua = s->CreateTable();
-  lua.Set("view", pf::LuaValue(c->m_LuaConfig.view));
-  lua.Set("model", pf::LuaValue(c->m_LuaConfig.model));
-  lua.Set("ctrl", pf::LuaValue(c->m_LuaConfig.ctrl));
-  t.Set("m_LuaConfig", lua);
-  return t;
+// The script paths of the screen at stack index 1 as a new table {view, model, ctrl}.
+int PushLuaConfig(lua_State* L) {
+  const std::shared_ptr<UIConfig> c = pf::LuaStack<std::shared_ptr<UIConfig>>::Get(L, 1);
+  if (!c) {
+    lua_pushnil(L);
+    return 1;
+  }
+  lua_createtable(L, 0, 3);
+  for (const auto& [key, value] : {std::pair<const char*, const std::string*>{"view", &c->m_LuaConfig.view},
+                                   {"model", &c->m_LuaConfig.model},
+                                   {"ctrl", &c->m_LuaConfig.ctrl}}) {
+    lua_pushlstring(L, value->data(), value->size());
+    lua_setfield(L, -2, key);
+  }
+  return 1;
 }
 
 using Action = std::function<void()>;
@@ -75,9 +79,29 @@ void UILinkLuaExport::Register(pf::LuaState& state) {
   pf::LuaClass<UIMouseDownRay, pf::Component>(state, "UIMouseDownRay")
       .Method("SetIgnoreList", [](UIMouseDownRay* r, const pf::LuaTable& t) { r->SetIgnoreList(t); });
 
+  // One screen of the registry, handed to Lua as a copy.
+  pf::LuaClass<UIConfig>(state, "UIConfig")
+      .Function("New", [] { return std::make_shared<UIConfig>(); })
+      .Property(
+          "m_Name", [](UIConfig* c) { return c->m_Name; }, [](UIConfig* c, const std::string& v) { c->m_Name = v; })
+      .Property(
+          "m_SceneAssetPath", [](UIConfig* c) { return c->m_SceneAssetPath; },
+          [](UIConfig* c, const std::string& v) { c->m_SceneAssetPath = v; })
+      .Property(
+          "m_AssetPath", [](UIConfig* c) { return c->m_AssetPath; },
+          [](UIConfig* c, const std::string& v) { c->m_AssetPath = v; })
+      .Property(
+          "m_iCullingMask", [](UIConfig* c) { return c->m_iCullingMask; },
+          [](UIConfig* c, int v) { c->m_iCullingMask = v; })
+      .RawProperty("m_LuaConfig", &PushLuaConfig)
+      .Method("Contains", [](UIConfig* c, const std::string& input) { return c->Contains(input); });
+
   pf::LuaClass<UIConfigManager, pf::Object>(state, "UIConfigManager")
       .StaticProperty("Instance", [] { return UIConfigManager::Instance(); })
-      .Method("GetConfig", [](UIConfigManager* m, const std::string& key) { return ConfigTable(m->GetConfig(key)); });
+      .Method("GetConfig", [](UIConfigManager* m, const std::string& key) -> std::shared_ptr<UIConfig> {
+        const UIConfig* c = m->GetConfig(key);
+        return c != nullptr ? std::make_shared<UIConfig>(*c) : nullptr;
+      });
 }
 
 void UILinkLuaExport::Install() { LuaHost::AddExporter(&UILinkLuaExport::Register); }

@@ -83,25 +83,14 @@ const Parameter* ParameterRow(std::string_view key) {
   return cfg != nullptr ? cfg->GetParameterConfig(key) : nullptr;
 }
 
-// The text of a parameter value: a string as it stands, a number as its decimal text.
-std::optional<std::string> ValueText(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number()) return value.dump();
-  return std::nullopt;
-}
-
 int ParameterInt(std::string_view key) {
   const Parameter* row = ParameterRow(key);
-  if (row == nullptr) return 0;
-  const std::optional<std::string> text = ValueText(row->parameter);
-  return UT_Helper::ParseInt(text ? std::optional<std::string_view>(*text) : std::nullopt);
+  return row != nullptr ? row->ParseInt() : 0;
 }
 
 int ParameterElementInt(std::string_view key, size_t index) {
   const Parameter* row = ParameterRow(key);
-  if (row == nullptr) return 0;
-  const std::optional<std::string> text = ValueText(row->Element(index));
-  return UT_Helper::ParseInt(text ? std::optional<std::string_view>(*text) : std::nullopt);
+  return row != nullptr ? Parameter::ParseInt(row->Element(index)) : 0;
 }
 
 int64_t ServerMilliseconds() {

@@ -186,25 +186,28 @@ TEST(ParameterTest, ReadersByShape) {
     std::optional<int32_t> integer;
     std::optional<int32_t> integerText;
     std::optional<double> number;
+    int32_t parsed;  // ParseInt: 0 where the text is no 32-bit integer
   };
   const Case cases[] = {
-      {"5", 5, 5, 5.0},
-      {R"("5")", std::nullopt, 5, 5.0},
-      {R"(" 12 ")", std::nullopt, 12, 12.0},
-      {"2.5", std::nullopt, std::nullopt, 2.5},
-      {R"("2.5")", std::nullopt, std::nullopt, 2.5},
-      {R"("abc")", std::nullopt, std::nullopt, std::nullopt},
-      {R"("")", std::nullopt, std::nullopt, std::nullopt},
-      {"2147483648", std::nullopt, std::nullopt, 2147483648.0},
-      {R"("2147483648")", std::nullopt, std::nullopt, 2147483648.0},
-      {"null", std::nullopt, std::nullopt, std::nullopt},
-      {"[1]", std::nullopt, std::nullopt, std::nullopt},
+      {"5", 5, 5, 5.0, 5},
+      {R"("5")", std::nullopt, 5, 5.0, 5},
+      {R"(" 12 ")", std::nullopt, 12, 12.0, 12},
+      {"-3", -3, -3, -3.0, -3},
+      {"2.5", std::nullopt, std::nullopt, 2.5, 0},
+      {R"("2.5")", std::nullopt, std::nullopt, 2.5, 0},
+      {R"("abc")", std::nullopt, std::nullopt, std::nullopt, 0},
+      {R"("")", std::nullopt, std::nullopt, std::nullopt, 0},
+      {"2147483648", std::nullopt, std::nullopt, 2147483648.0, 0},
+      {R"("2147483648")", std::nullopt, std::nullopt, 2147483648.0, 0},
+      {"null", std::nullopt, std::nullopt, std::nullopt, 0},
+      {"[1]", std::nullopt, std::nullopt, std::nullopt, 0},
   };
   for (const auto& c : cases) {
     Parameter p{"", J(c.json)};
     EXPECT_EQ(p.Integer(), c.integer) << c.json;
     EXPECT_EQ(p.IntegerText(), c.integerText) << c.json;
     EXPECT_EQ(p.Number(), c.number) << c.json;
+    EXPECT_EQ(p.ParseInt(), c.parsed) << c.json;
   }
   Parameter stage{"", J(R"(["80","40"])")};
   EXPECT_EQ(Parameter::IntegerText(stage.Element(1)), 40);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/assets/ContentStore.h"
+#include "platform/lua/LuaCoreExport.h"
+#include "platform/lua/LuaState.h"
+#include "ui/link/UILinkLuaExport.h"
 #include "ui/link/UIConfigManager.h"
 
 namespace hm {
@@ -68,6 +71,36 @@ TEST(UIConfigManagerTest, ParseSkipsMalformedEntries) {
   EXPECT_EQ(m->configs().size(), 1u);
   EXPECT_EQ(UIConfigManager::Parse("[1, 2]", "test"), nullptr);
   EXPECT_EQ(UIConfigManager::Parse("{", "test"), nullptr);
+}
+
+// Lua reads a screen of the registry as a UIConfig: a copy with the fields and the filter.
+TEST(UIConfigManagerTest, LuaGetsAScreenAsAUIConfig) {
+  auto m = UIConfigManager::Parse(R"({"m_kUICfgMap": {
+      "LoginUI": {"m_AssetPath": "Assets/UI/Login.prefab", "m_LuaConfig": {"view": "UI/LoginView"},
+                  "m_iCullingMask": 32}}})",
+                                  "test");
+  ASSERT_TRUE(m);
+  UIConfigManager::SetInstance(m.get());
+  pf::LuaState lua;
+  pf::LuaCoreExport::Register(lua);
+  UILinkLuaExport::Register(lua);
+  pf::LuaResult r = lua.DoString(R"(
+      local c = CS.UIConfigManager.Instance:GetConfig('LoginUI')
+      c.m_AssetPath = 'changed'
+      local again = CS.UIConfigManager.Instance:GetConfig('LoginUI')
+      return c.m_Name, again.m_AssetPath, c.m_iCullingMask, c.m_LuaConfig.view, tostring(c:Contains('View')),
+             tostring(CS.UIConfigManager.Instance:GetConfig('Ghost')), CS.UIConfig.New().m_Name)",
+                                 "t");
+  UIConfigManager::SetInstance(nullptr);
+  ASSERT_FALSE(r.failed()) << r.error;
+  ASSERT_EQ(r.values.size(), 7u);
+  EXPECT_EQ(r.values[0].ToString(), "LoginUI");
+  EXPECT_EQ(r.values[1].ToString(), "Assets/UI/Login.prefab") << "a copy: the registry is not changed";
+  EXPECT_EQ(r.values[2].ToNumber(), 32);
+  EXPECT_EQ(r.values[3].ToString(), "UI/LoginView");
+  EXPECT_EQ(r.values[4].ToString(), "true");
+  EXPECT_EQ(r.values[5].ToString(), "nil");
+  EXPECT_EQ(r.values[6].ToString(), "");
 }
 
 }  // namespace
