@@ -22,6 +22,7 @@
 #include "link/procedure/GameProcedures.h"
 #include "link/procedure/ProcedureLuaExport.h"
 #include "link/screens/DialogUIForm.h"
+#include "screens/map/BattleResultUIForm.h"
 #include "screens/map/TiledUIForm.h"
 #include "link/screens/LoadingUIForm.h"
 #include "link/screens/LoginUIForm.h"
@@ -109,6 +110,7 @@ void StartScene::RegisterFormTypes() {
     RealNameAuthenticationUIForm::RegisterType();
     DialogUIForm::RegisterType();
     TiledUIForm::RegisterType();
+    BattleResultUIForm::RegisterType();
     FlashUIForm::RegisterType();
     InitBGUIForm::RegisterType();
     UpdateTips::RegisterType();
