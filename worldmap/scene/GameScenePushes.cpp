@@ -305,6 +305,16 @@ void GameScene::PlaceMonster(Ground& map, std::string_view key, const Json& unit
     Skip("OnDynamicUnits", key, "no \"defencer\".\"cur_pos\" naming a cell of the map");
     return;
   }
+  // A monster registered on another cell has moved: it leaves that cell, so it is shown once.
+  if (auto known = _monsterDic.find(m.guid); known != _monsterDic.end()) {
+    Tiled* before = known->second.Get();
+    if (before != nullptr && before != cell) {
+      if (auto gone = before->monsters.find(m.guid); gone != before->monsters.end()) {
+        HideMonster(gone->second);
+        before->monsters.erase(gone);
+      }
+    }
+  }
   _monsterDic[m.guid] = pf::Ref<Tiled>(cell);
   if (auto same = cell->monsters.find(m.guid); same != cell->monsters.end() && same->second.tid != m.tid) {
     HideMonster(same->second);

@@ -144,6 +144,18 @@ TEST(SceneMonstersTest, ACellShowsOneMonsterAndTheGoneOnesLeaveOnce) {
   EXPECT_EQ(scene->_monsterDic.count(5001), 0u);
 }
 
+TEST(SceneMonstersTest, AMonsterOnAnotherCellLeavesItsFormerCell) {
+  MonsterWorld w;
+  w.Push(EventTag::dynamic_units, Json{{"m", MonsterWorld::MonsterJson(5001, 900, 10, 10)}});
+  const int first = w.Cell(10, 10)->monsters.at(5001).entityid;
+  ASSERT_NE(w.Shown(10, 10, 5001), nullptr);
+  w.Push(EventTag::dynamic_units, Json{{"m", MonsterWorld::MonsterJson(5001, 900, 11, 10)}});
+  EXPECT_FALSE(w.Cell(10, 10)->HasMonster());
+  EXPECT_FALSE(w.entity->HasEntity(first));
+  ASSERT_NE(w.Shown(11, 10, 5001), nullptr);
+  EXPECT_EQ(GameScene::Instance()->_monsterDic.at(5001).Get(), w.Cell(11, 10));
+}
+
 TEST(SceneMonstersTest, MonstersLeaveByViewLeaveOrMonsterLeave) {
   MonsterWorld w;
   auto scene = GameScene::Instance();
