@@ -83,6 +83,20 @@ void HideTroop(pf::EntityComponent* entity, TroopData& d) {
   d.ClearEntityId();
 }
 
+// A number or the text of one; false with a reason otherwise.
+bool Number(const Json& v, int64_t& out, std::string& err) {
+  const std::optional<int64_t> n = JsonText::LongFromText(v);
+  if (!n) err = "not an integer";
+  out = n.value_or(out);
+  return n.has_value();
+}
+bool Number(const Json& v, int32_t& out, std::string& err) {
+  const std::optional<int32_t> n = JsonText::IntFromText(v);
+  if (!n) err = "not a 32-bit integer";
+  out = n.value_or(out);
+  return n.has_value();
+}
+
 // Hides a monster's entity when it has a client one the entity service holds.
 void HideMonster(const Monster& m) {
   pf::EntityComponent* entity = GameEntry::Entity();
@@ -289,14 +303,20 @@ void GameScene::OnViewLeave(void*, pf::BaseEventArgs& e) {
 }
 
 void GameScene::PlaceMonster(Ground& map, std::string_view key, const Json& unit) {
+  // The record by field name; guid and tid may come as texts of numbers, entityid is the client's.
   Monster m;
-  std::string err;
-  if (!JsonMapper::Read(unit, m, err)) {
-    Skip("OnDynamicUnits", key, err);
-    return;
-  }
-  if (!unit.contains("guid") || !unit.contains("tid")) {
-    Skip("OnDynamicUnits", key, "a monster without \"guid\" or \"tid\"");
+  std::string bad;
+  JsonMapper::MergeRules rules;
+  rules.hooks = {{"guid", [&m](const Json& v, std::string& err) { return Number(v, m.guid, err); }},
+                 {"tid", [&m](const Json& v, std::string& err) { return Number(v, m.tid, err); }},
+                 {"entityid", [](const Json&, std::string&) { return true; }}};
+  rules.onBadValue = [&bad](std::string_view k, const Json&, const std::string& err) {
+    if (bad.empty()) bad = pf::Cat("\"", k, "\": ", err);
+  };
+  JsonMapper::Merge(unit, m, rules);
+  if (bad.empty() && (!unit.contains("guid") || !unit.contains("tid"))) bad = "a monster without \"guid\" or \"tid\"";
+  if (!bad.empty()) {
+    Skip("OnDynamicUnits", key, bad);
     return;
   }
   const Json* defencer = Member(unit, "defencer");

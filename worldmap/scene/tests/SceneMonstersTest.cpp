@@ -209,14 +209,19 @@ TEST(SceneMonstersTest, MalformedMonsterEntriesAreSkipped) {
   textGuid["guid"] = "x";
   Json noTid = MonsterWorld::MonsterJson(5003, 900, 12, 10);
   noTid.erase("tid");
-  w.Push(EventTag::dynamic_units, Json{{"a", offMap}, {"b", textGuid}, {"c", noTid},
-                                       {"d", MonsterWorld::MonsterJson(5004, 900, 13, 10)}});
-  EXPECT_TRUE(w.LogsContain("Entry a skipped"));
-  EXPECT_TRUE(w.LogsContain("Entry b skipped"));
-  EXPECT_TRUE(w.LogsContain("Entry c skipped"));
+  Json badTime = MonsterWorld::MonsterJson(5005, 900, 14, 10);
+  badTime["end_time"] = "later";
+  Json texts = MonsterWorld::MonsterJson(5004, 900, 13, 10);
+  texts["guid"] = "5004";
+  texts["tid"] = "900";
+  w.Push(EventTag::dynamic_units, Json{{"a", offMap}, {"b", textGuid}, {"c", noTid}, {"e", badTime}, {"d", texts}});
+  for (const char* skipped : {"Entry a skipped", "Entry b skipped", "Entry c skipped", "Entry e skipped"})
+    EXPECT_TRUE(w.LogsContain(skipped)) << skipped;
   EXPECT_FALSE(w.Cell(11, 10)->HasMonster());
   EXPECT_FALSE(w.Cell(12, 10)->HasMonster());
-  EXPECT_TRUE(w.Cell(13, 10)->HasMonster(5004));
+  EXPECT_FALSE(w.Cell(14, 10)->HasMonster());
+  ASSERT_TRUE(w.Cell(13, 10)->HasMonster(5004));  // numbers as texts read as numbers
+  EXPECT_EQ(w.Cell(13, 10)->monsters.at(5004).tid, 900);
   EXPECT_EQ(GameScene::Instance()->_monsterDic.size(), 1u);
 }
 
