@@ -22,6 +22,7 @@
 #include "link/procedure/GameProcedures.h"
 #include "link/procedure/ProcedureLuaExport.h"
 #include "link/screens/DialogUIForm.h"
+#include "screens/map/BattleResultUIForm.h"
 #include "screens/map/TiledUIForm.h"
 #include "screens/map/TroopSendUIForm.h"
 #include "link/screens/LoadingUIForm.h"
@@ -112,6 +113,7 @@ void StartScene::RegisterFormTypes() {
     DialogUIForm::RegisterType();
     TiledUIForm::RegisterType();
     TroopSendUIForm::RegisterType();
+    BattleResultUIForm::RegisterType();
     FlashUIForm::RegisterType();
     InitBGUIForm::RegisterType();
     UpdateTips::RegisterType();

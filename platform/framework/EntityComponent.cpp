@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/framework/AssetLoader.h"
 #include "platform/framework/HideEntityCompleteEventArgs.h"
+#include "platform/framework/ShowEntitySuccessEventArgs.h"
 
 namespace pf {
 
@@ -115,6 +116,7 @@ void EntityComponent::Present(int entityId, EntityLogic* logic, const void* logi
   logic->m_bAvailable = true;
   logic->m_bVisible = true;
   logic->OnShow(userData);
+  FireEvent(this, ShowEntitySuccessEventArgs::Create(entityId, Ref<EntityLogic>(logic), asset, group->Name(), userData));
 }
 
 void EntityComponent::HideEntity(int entityId, std::any userData) {

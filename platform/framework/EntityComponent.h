@@ -2,7 +2,8 @@
 // The entity service: entities by id in named groups, shown from an asset through the base
 // service's AssetLoader (the show completes on a later frame; a pooled instance of the same
 // asset and logic type is reused at once), hidden back into the group's pool, attached to
-// and detached from each other, and updated every frame. Main thread only.
+// and detached from each other, and updated every frame. A completed show fires
+// ShowEntitySuccessEventArgs, a hide HideEntityCompleteEventArgs (both queued). Main thread only.
 #include <any>
 #include <functional>
 #include <map>

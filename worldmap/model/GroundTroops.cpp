@@ -145,9 +145,12 @@ int Ground::GetIconEntityId(int64_t troopid) const {
 }
 
 bool Ground::LimitDisplay() const {
+  const int limit = GameScene::Instance()->DisplayLimit;
+  // No more records than the limit: nothing to count (a push of many troops stays linear).
+  if (static_cast<int64_t>(allTroops.size()) <= limit) return false;
   int64_t shown = 0;
   for (const auto& [guid, record] : allTroops) shown += record && !record->LimitModel ? 1 : 0;
-  return shown > GameScene::Instance()->DisplayLimit;
+  return shown > limit;
 }
 
 bool Ground::LimitTroopDisplay(const TroopData& troop) {

@@ -34,6 +34,7 @@
 
 namespace pf {
 class BaseEventArgs;
+class Line3D;
 class Transform;
 class Volume;
 }  // namespace pf
@@ -161,6 +162,20 @@ class GameScene : public Singleton<GameScene> {
   // Relation code of an owner with a group: 200 no owner, 201 the player, 202 the player's
   // group, 204 anyone else.
   static int RelationCode(int64_t owner, int64_t gid);
+  // The troops parked on the cell at pos, then every registered troop whose cur_pos is pos and
+  // that is not listed yet; empty without a map or for a position that names no cell.
+  std::vector<std::shared_ptr<TroopData>> GetTroops(const std::vector<int32_t>& pos) const;
+
+  // --- monsters and selections --------------------------------------------------------------
+  // Monster guid -> the cell it was registered on. An entry stays when its monster is replaced
+  // on the cell or killed, until a view_leave or monster_leave of the guid.
+  std::map<int64_t, pf::Ref<Tiled>> _monsterDic;
+  // Whether the cell registered for the guid still holds that monster.
+  bool MonsterEnterView(int64_t monsterid) const;
+  // The cell whose parked troop was selected last; null when none.
+  pf::Ref<Tiled> lastselectTiled;
+  // The march preview line; null when none is drawn.
+  std::shared_ptr<pf::Line3D> line;
 
   // --- regions and territories -----------------------------------------------------------------
   // The owning camp of a region, 0 when unowned, -1 for a region not in regionUnit.
@@ -340,6 +355,13 @@ class GameScene : public Singleton<GameScene> {
   static std::string LuaCall(std::string_view method, std::initializer_list<std::string> args);
   // FireNow when now, else queued; released when there is no event service.
   static void FireEvent(pf::BaseEventArgs* e, bool now);
+  // Monster pushes: one monster object of dynamic_units placed on its cell; a registered
+  // monster taken off its cell and out of _monsterDic, with MonsterViewLeaveArgs.
+  void PlaceMonster(Ground& map, std::string_view key, const nlohmann::ordered_json& unit);
+  void MonsterLeave(int64_t guid);
+  // The fight of a result on its cell: each side's entity, the facing angle, the side that
+  // stays for result 1 or 2, then Tiled.OnBattleResult; nothing when the cell does not exist.
+  void ShowOnCell(BattleResult r);
 
   // Camp colour of an owned region; nullopt without a row or for a colour that does not parse
   // (warned once per camp).

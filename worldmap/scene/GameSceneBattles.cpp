@@ -12,14 +12,20 @@
 #include "link/network/NetworkEventArgs.h"
 #include "link/player/MainPlayer.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/framework/EntityComponent.h"
 #include "platform/framework/UIComponent.h"
+#include "worldmap/cells/Tiled.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/scene/GameScene.h"
+#include "worldmap/troops/TroopLogic.h"
 
 namespace hm {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr float kNoTroopFacing = -30.0f;
 
 // One side of a battle: [troop guid, hero tid, camp, (unused), battle count].
 bool ReadSide(const Json& side, int64_t& guid, int32_t& hero, int32_t& camp, int32_t& count) {
@@ -50,12 +56,47 @@ std::optional<BattleResult> ReadBattle(const Json& b) {
   return r;
 }
 
+// The entity id of a side: the troop parked on the battle cell, else the registered troop
+// standing on it; 0 when neither.
+int SideEntity(const Ground& map, const Tiled& cell, int64_t guid, const std::vector<int32_t>& pos) {
+  if (const std::shared_ptr<TroopData> parked = cell.GetTroopData(guid)) return parked->Id();
+  const std::shared_ptr<TroopData> d = map.GetTroopData(guid);
+  if (!d) return 0;
+  const std::optional<std::vector<int32_t>>& at = d->TroopInfo().cur_pos;
+  return at && at->size() >= 2 && (*at)[0] == pos[0] && (*at)[1] == pos[1] ? d->Id() : 0;
+}
+
+// The fight's facing: side 1's troop entity yaw (0..360) - 180, else -30.
+float FacingAngle(int entity1) {
+  pf::EntityComponent* entity = GameEntry::Entity();
+  const TroopLogic* troop = entity != nullptr && entity1 != 0 ? entity->GetEntity<TroopLogic>(entity1) : nullptr;
+  if (troop == nullptr || troop->transform() == nullptr) return kNoTroopFacing;
+  return troop->transform()->rotation().eulerAngles().y - 180.0f;
+}
+
 bool InvolvesPlayer(const BattleResult& r) {
   const MainPlayer* player = MainPlayer::Instance();
   return player != nullptr && (player->IsPlayerTroop(r.troop_guid1) || player->IsPlayerTroop(r.troop_guid2));
 }
 
 }  // namespace
+
+void GameScene::ShowOnCell(BattleResult r) {
+  const std::shared_ptr<Ground> map = GetGround();
+  if (!map || !r.pos || r.pos->size() < 2 || !map->Contains((*r.pos)[0], (*r.pos)[1])) return;
+  Tiled* cell = map->GetTiledByPos((*r.pos)[0], (*r.pos)[1]);
+  int entity1 = SideEntity(*map, *cell, r.troop_guid1, *r.pos);
+  int entity2 = SideEntity(*map, *cell, r.troop_guid2, *r.pos);
+  const float angle = FacingAngle(entity1);
+  if (r.result == 1) {
+    r.troop_guid2 = 0;
+    entity2 = 0;
+  } else if (r.result == 2) {
+    r.troop_guid1 = 0;
+    entity1 = 0;
+  }
+  cell->OnBattleResult(r, entity1, entity2, angle);
+}
 
 void GameScene::OnBattle(void*, pf::BaseEventArgs& e) {
   auto* push = dynamic_cast<NetworkEventArgs*>(&e);
@@ -104,8 +145,7 @@ void GameScene::CheckBattleResult() {
       if (r.camp_1 <= 0 || r.camp_2 <= 0 || (r.battle_count_1 <= 2 && r.battle_count_2 <= 2)) {
         if (pf::UIComponent* ui = GameEntry::UI()) ui->OpenUIForm(kBattleResultAsset, "Tips", BattleResult(r));
       }
-      // TODO(lead): find each side's entity (Tiled::GetTroopData, else the registry at r.pos),
-      // the facing angle, drop a side for result 1 / 2, and call Tiled::OnBattleResult once it lands
+      ShowOnCell(r);
     }
     queue.Results.erase(queue.Results.begin());
   }

@@ -18,6 +18,7 @@
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/EntityComponent.h"
 #include "platform/framework/EventComponent.h"
+#include "platform/framework/ShowEntitySuccessEventArgs.h"
 #include "platform/framework/UIComponent.h"
 #include "platform/lua/LuaLiteral.h"
 #include "platform/lua/LuaState.h"
@@ -156,7 +157,7 @@ void GameScene::Subscribe() {
   on(tag(EventTag::troop_hero_add_hero_hp), &GameScene::OnTroopHeroAddHpFormation);
   on(tag(EventTag::title_levelup), &GameScene::OnTitleLevelUp);
   on(tag(EventTag::building_changed), &GameScene::OnUpdateBuilding);
-  // OnEntityShowSuccess is subscribed once the entity service fires a shown event.
+  on(pf::ShowEntitySuccessEventArgs::EventId, &GameScene::OnEntityShowSuccess);
   on(DrawTroopPath::EventId, &GameScene::OnDrawTroopPath);
   on(SelectMapTroop::EventId, &GameScene::OnSelectMapTroop);
   on(SelectMapMulTroop::EventId, &GameScene::OnSelectMapMulTroop);
@@ -283,20 +284,5 @@ std::vector<int> GameScene::GetRouteNextTiledsPos(const std::array<int32_t, 2>& 
   const std::shared_ptr<Ground> map = GetGround();
   return map ? map->GetRouteNextTiledsPos(curPos, route) : std::vector<int>{};
 }
-
-// --- members the regions, pushes and buildings fill ------------------------------------------------
-
-void GameScene::OnReceiveMsg(void*, pf::BaseEventArgs&) {}
-void GameScene::OnTowerBattle(void*, pf::BaseEventArgs&) {}
-void GameScene::OnKillMonster(void*, pf::BaseEventArgs&) {}
-void GameScene::OnMonsterLeave(void*, pf::BaseEventArgs&) {}
-void GameScene::OnTroopHeroOnFormation(void*, pf::BaseEventArgs&) {}
-void GameScene::OnTroopHeroOffFormation(void*, pf::BaseEventArgs&) {}
-void GameScene::OnTroopHeroSwitchHeroFormation(void*, pf::BaseEventArgs&) {}
-void GameScene::OnTroopHeroAddHpFormation(void*, pf::BaseEventArgs&) {}
-void GameScene::OnEntityShowSuccess(void*, pf::BaseEventArgs&) {}
-void GameScene::OnDrawTroopPath(void*, pf::BaseEventArgs&) {}
-void GameScene::OnSelectMapTroop(void*, pf::BaseEventArgs&) {}
-void GameScene::OnSelectMapMulTroop(void*, pf::BaseEventArgs&) {}
 
 }  // namespace hm

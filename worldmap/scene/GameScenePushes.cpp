@@ -1,10 +1,18 @@
-// The map pushes of cells and troops: cell control, troops entering, moving and leaving the
-// view, and the troop queries the screens and HUDs ask.
+// The map pushes of cells, troops and monsters: cell control, troops and monsters entering,
+// moving and leaving the view, and the troop and monster queries the screens and HUDs ask.
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "foundation/config/GameConfigComponent.h"
+#include "foundation/config/MonsterConfig.h"
+#include "foundation/config/TeamConfig.h"
 #include "foundation/definition/GameDef.h"
 #include "foundation/entity/EntityExtension.h"
+#include "foundation/entity/Monster.h"
+#include "foundation/entity/MonsterData.h"
 #include "foundation/entity/TroopData.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
@@ -17,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/framework/EntityComponent.h"
+#include "worldmap/cells/MonsterLogic.h"
 #include "worldmap/cells/Tiled.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/scene/GameScene.h"
@@ -72,6 +81,45 @@ bool Shown(pf::EntityComponent* entity, const TroopData& d) {
 void HideTroop(pf::EntityComponent* entity, TroopData& d) {
   if (Shown(entity, d)) entity->HideEntity(d.Id());
   d.ClearEntityId();
+}
+
+// A number or the text of one; false with a reason otherwise.
+bool Number(const Json& v, int64_t& out, std::string& err) {
+  const std::optional<int64_t> n = JsonText::LongFromText(v);
+  if (!n) err = "not an integer";
+  out = n.value_or(out);
+  return n.has_value();
+}
+bool Number(const Json& v, int32_t& out, std::string& err) {
+  const std::optional<int32_t> n = JsonText::IntFromText(v);
+  if (!n) err = "not a 32-bit integer";
+  out = n.value_or(out);
+  return n.has_value();
+}
+
+// Hides a monster's entity when it has a client one the entity service holds.
+void HideMonster(const Monster& m) {
+  pf::EntityComponent* entity = GameEntry::Entity();
+  if (m.entityid < 0 && entity != nullptr && (entity->HasEntity(m.entityid) || entity->IsLoadingEntity(m.entityid)))
+    entity->HideEntity(m.entityid);
+}
+
+// The model of a monster whose defenders are the team row `team`: the stone model of the row's
+// first hero; empty (with the reason) when the row or its heroes are missing.
+std::string MonsterModel(const std::optional<int64_t>& team, std::string& why) {
+  const GameConfigComponent* cfg = GameEntry::GameCfg();
+  if (!team || *team < std::numeric_limits<int32_t>::min() || *team > std::numeric_limits<int32_t>::max()) {
+    why = "the defencer guid names no team row";
+    return {};
+  }
+  const TeamConfig* row = cfg != nullptr ? cfg->GetConfig<TeamConfig>(static_cast<int32_t>(*team), "teams") : nullptr;
+  if (row == nullptr || row->heroes.empty()) {
+    why = pf::Cat("team ", *team, row == nullptr ? " has no row" : " has no heroes");
+    return {};
+  }
+  std::string model = cfg->GetHeroConfig(row->heroes.front().id).sceneStoneModel;
+  if (model.empty()) why = pf::Cat("hero ", row->heroes.front().id, " has no stone model");
+  return model;
 }
 
 }  // namespace
@@ -144,7 +192,7 @@ void GameScene::OnDynamicUnits(void*, pf::BaseEventArgs& e) {
       continue;
     }
     if (!unit.contains("type")) {
-      // TODO(lead): place the monster once Tiled::monsters and Tiled::HasMonster land
+      PlaceMonster(*map, it.key(), unit);
       continue;
     }
     const std::optional<int64_t> guid = LongMember(unit, "guid");
@@ -243,12 +291,147 @@ void GameScene::OnViewLeave(void*, pf::BaseEventArgs& e) {
       Skip("OnViewLeave", value.dump(), "no guid");
       continue;
     }
-    // TODO(lead): the monster branch (hide, Tiled::monsters, MonsterViewLeaveArgs) once Tiled::monsters lands
+    if (_monsterDic.count(*guid) != 0) {
+      MonsterLeave(*guid);
+      continue;
+    }
     if (Tiled* parked = map->GetOnStopTroop(*guid)) parked->RemoveTroop(*guid);
     if (const std::shared_ptr<TroopData> d = map->GetTroopData(*guid)) HideTroop(entity, *d);
     map->RemoveInMoveTroop(*guid);
     map->RemoveOnStopTroop(*guid);
   }
+}
+
+void GameScene::PlaceMonster(Ground& map, std::string_view key, const Json& unit) {
+  // The record by field name; guid and tid may come as texts of numbers, entityid is the client's.
+  Monster m;
+  std::string bad;
+  JsonMapper::MergeRules rules;
+  rules.hooks = {{"guid", [&m](const Json& v, std::string& err) { return Number(v, m.guid, err); }},
+                 {"tid", [&m](const Json& v, std::string& err) { return Number(v, m.tid, err); }},
+                 {"entityid", [](const Json&, std::string&) { return true; }}};
+  rules.onBadValue = [&bad](std::string_view k, const Json&, const std::string& err) {
+    if (bad.empty()) bad = pf::Cat("\"", k, "\": ", err);
+  };
+  JsonMapper::Merge(unit, m, rules);
+  if (bad.empty() && (!unit.contains("guid") || !unit.contains("tid"))) bad = "a monster without \"guid\" or \"tid\"";
+  if (!bad.empty()) {
+    Skip("OnDynamicUnits", key, bad);
+    return;
+  }
+  const Json* defencer = Member(unit, "defencer");
+  Tiled* cell = defencer != nullptr && defencer->is_object() ? CellAt(map, Member(*defencer, "cur_pos")) : nullptr;
+  if (cell == nullptr) {
+    Skip("OnDynamicUnits", key, "no \"defencer\".\"cur_pos\" naming a cell of the map");
+    return;
+  }
+  // A monster registered on another cell has moved: it leaves that cell, so it is shown once.
+  if (auto known = _monsterDic.find(m.guid); known != _monsterDic.end()) {
+    Tiled* before = known->second.Get();
+    if (before != nullptr && before != cell) {
+      if (auto gone = before->monsters.find(m.guid); gone != before->monsters.end()) {
+        HideMonster(gone->second);
+        before->monsters.erase(gone);
+      }
+    }
+  }
+  _monsterDic[m.guid] = pf::Ref<Tiled>(cell);
+  if (auto same = cell->monsters.find(m.guid); same != cell->monsters.end() && same->second.tid != m.tid) {
+    HideMonster(same->second);
+    cell->monsters.erase(same);
+  }
+  if (!cell->HasMonster(m.guid)) {
+    m.entityid = 0;
+    std::string why;
+    const std::string model = MonsterModel(LongMember(*defencer, "guid"), why);
+    pf::EntityComponent* entity = GameEntry::Entity();
+    if (model.empty() || entity == nullptr) {
+      pf::Log::Debug(pf::Cat("[GameScene.OnDynamicUnits] Monster ", m.guid, " shows no entity: ",
+                             model.empty() ? why : "no entity service"));
+    } else {
+      const GameConfigComponent* cfg = GameEntry::GameCfg();
+      const MonsterConfig* row = cfg != nullptr ? cfg->GetConfig<MonsterConfig>(m.tid, "monsters") : nullptr;
+      const float degrees = row != nullptr ? static_cast<float>(row->Rotation) : 0.0f;
+      m.entityid = EntityExtension::GenerateSerialId(entity);
+      auto data = std::make_shared<MonsterData>(m.entityid, m.guid, m.tid, cell->id, m, cell->position,
+                                                pf::Quat::AngleAxis(degrees, pf::Vec3{0, 1, 0}));
+      EntityExtension::ShowMonsterEntity<MonsterLogic>(entity, model, std::move(data));
+    }
+    cell->monsters[m.guid] = m;
+  }
+  // One cell shows at most one monster; the others keep their _monsterDic entries.
+  for (auto other = cell->monsters.begin(); other != cell->monsters.end();) {
+    if (other->first == m.guid) {
+      ++other;
+      continue;
+    }
+    HideMonster(other->second);
+    other = cell->monsters.erase(other);
+  }
+}
+
+void GameScene::MonsterLeave(int64_t guid) {
+  auto it = _monsterDic.find(guid);
+  if (it == _monsterDic.end()) return;
+  if (Tiled* cell = it->second.Get()) {
+    if (auto m = cell->monsters.find(guid); m != cell->monsters.end()) {
+      HideMonster(m->second);
+      cell->monsters.erase(m);
+    }
+  }
+  _monsterDic.erase(it);
+  FireEvent(MonsterViewLeaveArgs::Create(guid), false);
+}
+
+void GameScene::OnMonsterLeave(void*, pf::BaseEventArgs& e) {
+  const Json* item = FirstItem(e);
+  if (item == nullptr || !item->is_array()) return;
+  for (const Json& value : *item) {
+    const std::optional<int64_t> guid = JsonText::LongFromText(value);
+    if (guid) MonsterLeave(*guid);
+  }
+}
+
+void GameScene::OnKillMonster(void*, pf::BaseEventArgs& e) {
+  const Json* item = FirstItem(e);
+  const std::shared_ptr<Ground> map = GetGround();
+  if (item == nullptr || !item->is_array() || !map) return;
+  if (item->size() < 4) {
+    Skip("OnKillMonster", item->dump(), "fewer than 4 elements");
+    return;
+  }
+  if (JsonText::IntFromText((*item)[3]) != 1) return;
+  Tiled* cell = CellAt(*map, &(*item)[0]);
+  const std::optional<int64_t> guid = JsonText::LongFromText((*item)[2]);
+  if (cell == nullptr || !guid) {
+    Skip("OnKillMonster", item->dump(), "no cell of the map or no guid");
+    return;
+  }
+  if (auto m = cell->monsters.find(*guid); m != cell->monsters.end()) {
+    HideMonster(m->second);
+    cell->monsters.erase(m);
+  }
+}
+
+bool GameScene::MonsterEnterView(int64_t monsterid) const {
+  auto it = _monsterDic.find(monsterid);
+  const Tiled* cell = it != _monsterDic.end() ? it->second.Get() : nullptr;
+  return cell != nullptr && cell->HasMonster(monsterid);
+}
+
+std::vector<std::shared_ptr<TroopData>> GameScene::GetTroops(const std::vector<int32_t>& pos) const {
+  std::vector<std::shared_ptr<TroopData>> out;
+  const std::shared_ptr<Ground> map = GetGround();
+  if (!map || pos.size() < 2 || !map->Contains(pos[0], pos[1])) return out;
+  out = map->GetTiledByPos(pos[0], pos[1])->GetAllTroopEntity();
+  for (const std::shared_ptr<TroopData>& d : map->GetMoveTroopsEntityId()) {
+    if (!d) continue;
+    const std::optional<std::vector<int32_t>>& at = d->TroopInfo().cur_pos;
+    if (!at || at->size() < 2 || (*at)[0] != pos[0] || (*at)[1] != pos[1]) continue;
+    const bool listed = std::any_of(out.begin(), out.end(), [&](const auto& t) { return t && t->Gid() == d->Gid(); });
+    if (!listed) out.push_back(d);
+  }
+  return out;
 }
 
 std::shared_ptr<TroopData> GameScene::GetTroopInfo(int64_t troopguid) const {

@@ -15,6 +15,7 @@
 #include "platform/framework/EventComponent.h"
 #include "platform/framework/FsmComponent.h"
 #include "platform/framework/HideEntityCompleteEventArgs.h"
+#include "platform/framework/ShowEntitySuccessEventArgs.h"
 #include "platform/framework/LoadSceneSuccessEventArgs.h"
 #include "platform/framework/OpenUIFormSuccessEventArgs.h"
 #include "platform/framework/ProcedureComponent.h"
@@ -290,6 +291,42 @@ TEST(EntityComponentTest, HideFiresCompleteAndPoolsTheInstance) {
   EXPECT_TRUE(f.entities->HasEntity(3));
   EXPECT_EQ(f.trace, (Trace{"Show 3 none"}));
   EXPECT_EQ(f.instances, 2);
+}
+
+TEST(EntityComponentTest, CompletedShowsFireTheShownEvent) {
+  EntityFixture f;
+  struct Shown {
+    int id;
+    EntityLogic* logic;
+    std::string asset, group;
+    int data;
+  };
+  std::vector<Shown> shown;
+  int token = 0;
+  f.events->Subscribe(ShowEntitySuccessEventArgs::EventId, EventHandler(&token, [&](void*, BaseEventArgs& e) {
+                        auto& s = static_cast<ShowEntitySuccessEventArgs&>(e);
+                        const int* data = std::any_cast<int>(&s.UserData());
+                        shown.push_back({s.EntityId(), s.Entity(), s.EntityAssetName(), s.EntityGroupName(),
+                                         data != nullptr ? *data : -1});
+                      }));
+  f.entities->ShowEntity<TestLogic>(1, "Assets/GameMain/Entities/T.prefab", "Troop", 0, 11);
+  f.entities->ShowEntity<TestLogic>(2, "Assets/GameMain/Entities/Missing.prefab", "Troop");
+  f.entities->ShowEntity<TestLogic>(3, "Assets/GameMain/Entities/T.prefab", "Troop");
+  f.entities->HideEntity(3);  // cancelled while loading: never shown
+  f.world.Run(3, kDt);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].id, 1);
+  EXPECT_EQ(shown[0].logic, f.entities->GetEntity(1));
+  EXPECT_EQ(shown[0].asset, "Assets/GameMain/Entities/T.prefab");
+  EXPECT_EQ(shown[0].group, "Troop");
+  EXPECT_EQ(shown[0].data, 11);
+  // A pooled instance shown again at once fires too.
+  f.entities->HideEntity(1);
+  f.entities->ShowEntity<TestLogic>(4, "Assets/GameMain/Entities/T.prefab", "Troop", 0, 12);
+  f.world.Step(kDt);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].id, 4);
+  EXPECT_EQ(shown[1].data, 12);
 }
 
 TEST(EntityComponentTest, HideWhileLoadingCancelsTheShow) {

@@ -11,6 +11,7 @@
 #include "link/network/EventTag.h"
 #include "link/network/NetworkEventArgs.h"
 #include "platform/core/Node.h"
+#include "platform/core/Transform.h"
 #include "platform/framework/AssetLoader.h"
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/EventSubscription.h"
@@ -18,6 +19,9 @@
 #include "worldmap/scene/GameScene.h"
 #include "worldmap/scene/PlaceholderUIForm.h"
 #include "worldmap/scene/tests/SceneWorld.h"
+#include "worldmap/cells/Tiled.h"
+#include "worldmap/model/Ground.h"
+#include "worldmap/troops/TroopLogic.h"
 
 namespace hm::test {
 namespace {
@@ -184,6 +188,66 @@ TEST(SceneBattlesTest, MalformedBattlesAreNotQueuedButStillScreened) {
   EXPECT_EQ(w.screens.size(), 5u);
   EXPECT_EQ(w.screens[2], nlohmann::json::parse(shortArray.dump()));
   EXPECT_TRUE(w.LogsContain("[GameScene.OnBattle] Battle skipped"));
+}
+
+TEST(SceneBattlesTest, TheResultKeepsOneSideOrBoth) {
+  struct Case {
+    const char* name;
+    int result;
+    std::vector<int64_t> shown;
+    int64_t guid1, guid2;
+  } cases[] = {
+      {"side 1 stays", 1, {300}, 300, 0},
+      {"side 2 stays", 2, {400}, 0, 400},
+      // 3 is a draw, which the cell does not fight out; any other value keeps both sides.
+      {"both stay", 4, {300, 400}, 300, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BattleWorld w;
+    w.Show(SceneWorld::TroopJson(300, 2, {10, 10}));
+    w.Show(SceneWorld::TroopJson(400, 2, {10, 10}));
+    w.Push(BattleWorld::Battle(1, 300, 400, 10, 10, 1, 3, c.result));
+    const Tiled* cell = w.map->GetTiledByPos(10, 10);
+    std::vector<int64_t> shown;
+    for (const auto& [guid, placed] : cell->troopentities) shown.push_back(guid);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(cell->_curresult.m_lBattleID, 1);
+    EXPECT_EQ(cell->_curresult.troop_guid1, c.guid1);
+    EXPECT_EQ(cell->_curresult.troop_guid2, c.guid2);
+    EXPECT_TRUE(cell->inbattleShow);
+  }
+}
+
+TEST(SceneBattlesTest, SidesComeFromTheBattleCellAndSide1SetsTheFacing) {
+  struct Case {
+    const char* name;
+    int64_t side1;
+    hm::Ground::Pos at;  // where side 1's troop entity stands (none for guid 301)
+    float side2Angle;
+  } cases[] = {
+      {"side 1 a troop entity on the cell at yaw 90", 300, {10, 10}, 90},
+      {"side 1 without a troop entity", 301, {0, 0}, 150},
+      {"side 1 registered on another cell", 302, {20, 20}, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BattleWorld w;
+    TroopLogic* side1 = c.side1 == 301 ? nullptr : w.Show(SceneWorld::TroopJson(c.side1, 2, c.at));
+    w.Show(SceneWorld::TroopJson(400, 2, {10, 10}));
+    if (side1 != nullptr) side1->transform()->SetRotation(pf::Quat::Euler(0, 90, 0));
+    w.Push(BattleWorld::Battle(1, c.side1, 400, 10, 10, 1, 3, 4));
+    const Tiled* cell = w.map->GetTiledByPos(10, 10);
+    ASSERT_EQ(cell->troopentities.count(400), 1u);
+    EXPECT_NEAR(cell->troopentities.at(400).angle, c.side2Angle, 0.01f);
+    if (c.side1 == 300) {
+      ASSERT_EQ(cell->troopentities.count(300), 1u);
+      EXPECT_NEAR(cell->troopentities.at(300).angle, -90, 0.01f);
+      EXPECT_EQ(cell->troopentities.at(300).entityid, side1->Id());
+    } else {
+      EXPECT_EQ(cell->troopentities.count(c.side1), 0u);  // entity id 0: nothing of it is fought out
+    }
+  }
 }
 
 }  // namespace

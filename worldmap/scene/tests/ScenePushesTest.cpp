@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,10 +8,13 @@
 #include "foundation/entity/TroopData.h"
 #include "foundation/events/GameEvents.h"
 #include "link/network/EventTag.h"
+#include "link/network/NetworkChannelHelper.h"
 #include "link/network/NetworkEventArgs.h"
 #include "link/player/MainPlayer.h"
 #include "platform/core/Transform.h"
 #include "platform/framework/EventSubscription.h"
+#include "platform/network/NetworkComponent.h"
+#include "platform/testkit/GameServerPeer.h"
 #include "worldmap/cells/Tiled.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/scene/GameScene.h"
@@ -248,6 +252,45 @@ TEST(ScenePushesTest, TroopPositionFromEntityCellOrPlayer) {
   EXPECT_EQ(scene->GetTroopPosition(999), pf::Vec3{});
   EXPECT_EQ(scene->GetTroopInfo(202), w.Record(202));
   EXPECT_EQ(scene->GetTroopInfo(999), nullptr);
+}
+
+TEST(ScenePushesTest, TroopsOnACellParkedFirstEachOnce) {
+  PushWorld w;
+  auto scene = GameScene::Instance();
+  Json moving = TroopWorld::TroopJson(201, 2, {26, 26}, true);
+  moving["type"] = 1;
+  Json parked = TroopWorld::TroopJson(202, 2, {26, 26});
+  parked["type"] = 1;
+  Json elsewhere = TroopWorld::TroopJson(203, 2, {27, 26}, true);
+  elsewhere["type"] = 1;
+  w.Push(EventTag::dynamic_units, Json{{"a", moving}, {"b", parked}, {"c", elsewhere}});
+  std::vector<int64_t> guids;
+  for (const auto& d : scene->GetTroops({26, 26})) guids.push_back(d->Gid());
+  EXPECT_EQ(guids, (std::vector<int64_t>{202, 201}));
+  EXPECT_TRUE(scene->GetTroops({90, 90}).empty());
+  EXPECT_TRUE(scene->GetTroops({26}).empty());
+}
+
+TEST(ScenePushesTest, AUnitsPushFromTheGameServerReachesTheCell) {
+  PushWorld w;
+  pf::GameServerPeer peer;
+  ASSERT_TRUE(peer.Start());
+  auto* network = w.Add<pf::NetworkComponent>();
+  auto channel = network->CreateNetworkChannel("Scene", pf::ServiceType::Tcp,
+                                               std::make_unique<NetworkChannelHelper>(*GameEntry::Event()));
+  ASSERT_NE(channel, nullptr);
+  const pf::StepLimit real = pf::StepLimit::Time(std::chrono::seconds(5));
+  channel->Connect("127.0.0.1", peer.Port());
+  ASSERT_TRUE(w.StepUntil([&] { return channel->Connected(); }, real));
+  ASSERT_TRUE(peer.WaitForConnections(1, std::chrono::seconds(5)));
+
+  ASSERT_TRUE(peer.Push(Json::array({"evt", Json::array({"units", 0, {{"[3,3]", {{"aid", 8}, {"name", "far"}}}}})})));
+  const Tiled* cell = w.Cell(3, 3);
+  ASSERT_TRUE(w.StepUntil([&] { return cell->contorller.OwnerId == 8; }, real));
+  EXPECT_EQ(cell->contorller.OwnerName, "far");
+  EXPECT_EQ(cell->Status, TiledStatus::Control);
+  EXPECT_NE(GameScene::Instance()->timer, nullptr);  // the mesh rebuild is pending
+  network->DestroyNetworkChannel("Scene");
 }
 
 }  // namespace

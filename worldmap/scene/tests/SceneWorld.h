@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -58,13 +59,21 @@ class SceneWorld : public TroopWorld {
  public:
   using Json = nlohmann::ordered_json;
 
-  // The scene's map: `generated` (a blank 60 x 60 by default), owned by `phase`.
-  explicit SceneWorld(GeneratedMap generated = Blank(60, 60)) {
+  // Table file name ("teams.txt") -> its rows, in place of the world's own.
+  using Tables = std::map<std::string, std::string>;
+
+  // The scene's map: `generated` (a blank 60 x 60 by default), owned by `phase`; `tables` add
+  // or replace configuration tables.
+  explicit SceneWorld(GeneratedMap generated = Blank(60, 60), Tables tables = {}) {
     data->maxView = -60;
-    cfg->SetTextAssetLoader([](const std::string& asset, GameConfigComponent::TextLoaded done) {
+    cfg->SetTextAssetLoader([tables](const std::string& asset, GameConfigComponent::TextLoaded done) {
       std::string text = R"({"rows": []})";
       if (asset.find("stepless_map") != std::string::npos) text = kSceneRows;
       if (asset.find("/heroes.txt") != std::string::npos) text = kHeroRows;
+      for (const auto& [file, rows] : tables) {
+        if (asset.size() > file.size() && asset.compare(asset.size() - file.size() - 1, std::string::npos, "/" + file) == 0)
+          text = rows;
+      }
       const bool table = asset.find("/db/") != std::string::npos;
       pf::MainThread::Post([done, text, table] {
         if (table) {
