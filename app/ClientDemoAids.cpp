@@ -7,10 +7,12 @@
 
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
+#include "foundation/resource/QueuedResourceComponent.h"
 #include "link/network/NetworkSendEventArgs.h"
 #include "link/player/MainPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/engine/InputScript.h"
+#include "platform/framework/EntityComponent.h"
 #include "platform/framework/EventComponent.h"
 #include "platform/framework/ProcedureComponent.h"
 #include "link/procedure/ProcedureGame.h"
@@ -88,8 +90,16 @@ bool ClientDemoAids::TroopParked(const std::string& arg) {
   return cell != nullptr && cell->pos[0] == x && cell->pos[1] == y;
 }
 
+bool ClientDemoAids::AssetsIdle() {
+  const QueuedResourceComponent* queue = GameEntry::Resource();
+  const pf::EntityComponent* entities = GameEntry::Entity();
+  return queue != nullptr && entities != nullptr && queue->WaitingCount() == 0 && queue->AnswerCount() == 0 &&
+         entities->GetAllLoadingEntityIds().empty();
+}
+
 void ClientDemoAids::RegisterConditions(pf::InputScript& input) {
   input.RegisterCondition("map_ready", [](const std::string&) { return MapReady(); });
+  input.RegisterCondition("assets_idle", [](const std::string&) { return AssetsIdle(); });
   input.RegisterCondition("troop_parked", [](const std::string& arg) { return TroopParked(arg); });
 }
 
