@@ -1,7 +1,9 @@
 #include "app/ClientDemoAids.h"
 
+#include <any>
 #include <charconv>
 #include <cstdio>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +16,10 @@
 #include "platform/engine/InputScript.h"
 #include "platform/framework/EntityComponent.h"
 #include "platform/framework/EventComponent.h"
+#include "platform/framework/OpenUIFormSuccessEventArgs.h"
 #include "platform/framework/ProcedureComponent.h"
 #include "link/procedure/ProcedureGame.h"
+#include "ui/helper/DialogData.h"
 #include "worldmap/cells/Tiled.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/scene/GameScene.h"
@@ -39,6 +43,14 @@ void ClientDemoAids::LogRequest(void*, pf::BaseEventArgs& args) {
     argsJson = list.dump();
   }
   pf::Log::Info(RequestLine(packet->Tag, packet->Oper, argsJson));
+}
+
+void ClientDemoAids::LogDialog(void*, pf::BaseEventArgs& args) {
+  const std::any& data = static_cast<pf::OpenUIFormSuccessEventArgs&>(args).UserData();
+  const auto* dialog = std::any_cast<std::shared_ptr<DialogData>>(&data);
+  if (dialog == nullptr || *dialog == nullptr) return;
+  const std::string& key = (*dialog)->m_kContentKey;
+  pf::Log::Info(pf::Cat("[hexmarch] dialog: ", key.empty() ? std::string("(no key)") : key));
 }
 
 void ClientDemoAids::RegisterActions(pf::InputScript& input) {

@@ -23,6 +23,9 @@ class ClientDemoAids {
   static void LogRequest(void* sender, pf::BaseEventArgs& args);
   static std::string RequestLine(const std::string& tag, const std::string& oper, const std::string& argsJson);
 
+  // "[hexmarch] dialog: CONTENT_KEY" when a dialog opens (the key, never the text).
+  static void LogDialog(void* sender, pf::BaseEventArgs& args);
+
   // The action "send": arg [name, args] fires NetworkSendEventArgs(name, args).
   static void RegisterActions(pf::InputScript& input);
   // The conditions "map_ready" (the world-map phase is current, has its map and the world-map
