@@ -283,7 +283,7 @@ void ClientApp::WireServices(const ClientOptions& options) {
   };
   player.GetNoviceBuff = [](int id) -> const NoviceBuffConfig* {
     GameConfigComponent* tables = GameEntry::GameCfg();
-    return tables != nullptr ? tables->GetConfig<NoviceBuffConfig>(id) : nullptr;
+    return tables != nullptr ? tables->GetConfig<NoviceBuffConfig>(id, "novice_buffs") : nullptr;
   };
   player.GetParameter = [](std::string_view name) -> const Parameter* {
     GameConfigComponent* tables = GameEntry::GameCfg();
@@ -291,7 +291,7 @@ void ClientApp::WireServices(const ClientOptions& options) {
   };
   player.GetBuilding = [](int id) -> const BuildingsConfig* {
     GameConfigComponent* tables = GameEntry::GameCfg();
-    return tables != nullptr ? tables->GetConfig<BuildingsConfig>(id) : nullptr;
+    return tables != nullptr ? tables->GetConfig<BuildingsConfig>(id, "buildings") : nullptr;
   };
   player.CreateTable = [] {
     LuaHost* lua = GameEntry::LuaComp();
@@ -321,7 +321,7 @@ void ClientApp::WireServices(const ClientOptions& options) {
   MapServices::Hooks map;
   map.GetTiles = [](int id) -> const TilesConfig* {
     GameConfigComponent* tables = GameEntry::GameCfg();
-    return tables != nullptr ? tables->GetConfig<TilesConfig>(id) : nullptr;
+    return tables != nullptr ? tables->GetConfig<TilesConfig>(id, "tiles") : nullptr;
   };
   map.Geti32Ground = [](int x, int y) { return GameScene::Instance()->Geti32Ground(x, y); };
   map.GetTiledByPos = [](int x, int y) -> Tiled* {
