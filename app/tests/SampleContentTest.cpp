@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -46,6 +47,7 @@
 #include "worldmap/cells/Tiled.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/model/GroundLink.h"
+#include "worldmap/model/tests/MapFixture.h"
 #include "worldmap/scene/GameScene.h"
 
 namespace hm {
@@ -231,6 +233,41 @@ nlohmann::json DemoCity() {
     }
   }
   return {};
+}
+
+// The demo scenario's cells by the map's hex rule: the units push lists the cells within 2 of
+// the city's [40,40], the city's footprint is the ring around it.
+TEST(SampleContentTest, TheDemoScenarioNamesTheCellsAroundTheCity) {
+  std::unique_ptr<Ground> map = test::Build(test::Blank(60, 60));
+  auto cells = [&](int radius, bool withCentre) {
+    std::set<std::pair<int, int>> out;
+    for (int index : map->GetAreaTileds(40, 40, radius)) {
+      const Ground::Pos p = map->Index2TiledPos(index);
+      if (withCentre || p[0] != 40 || p[1] != 40) out.insert({p[0], p[1]});
+    }
+    return out;
+  };
+  std::ifstream in("content/devserver/demo.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json scenario = nlohmann::json::parse(text.str(), nullptr, false);
+  ASSERT_TRUE(scenario.is_object());
+  std::set<std::pair<int, int>> units;
+  for (const auto& rule : scenario["rules"]) {
+    for (const auto& frame : rule["frames"]) {
+      const nlohmann::json& body = frame.is_object() ? frame["frame"] : frame;
+      if (body[0] == "evt" && body[1][0] == "units") {
+        for (const auto& [key, unit] : body[1][2].items()) {
+          const nlohmann::json pos = nlohmann::json::parse(key);
+          units.insert({pos[0].get<int>(), pos[1].get<int>()});
+        }
+      }
+    }
+  }
+  EXPECT_EQ(units, cells(2, true));
+  std::set<std::pair<int, int>> footprint;
+  for (const auto& p : DemoCity().value("pos_list", nlohmann::json::array())) footprint.insert({p[0].get<int>(), p[1].get<int>()});
+  EXPECT_EQ(footprint, cells(1, false));
 }
 
 // The world map of the demo as one set: the season scene's rig, ground link and volume, the
