@@ -50,6 +50,7 @@
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/EventComponent.h"
 #include "platform/framework/EventSubscription.h"
+#include "platform/framework/OpenUIFormSuccessEventArgs.h"
 #include "platform/framework/Prefs.h"
 #include "platform/framework/ProcedureComponent.h"
 #include "platform/framework/ServiceRegistry.h"
@@ -399,9 +400,12 @@ int ClientApp::Run() {
     }
     WireServices(o);
     pf::EventSubscription requests;
+    pf::EventSubscription dialogs;
     // The slots fill at the first frame; the services are registered already.
     if (auto* bus = pf::ServiceRegistry::Get<pf::EventComponent>()) {
       requests = pf::EventSubscription(*bus, NetworkSendEventArgs::EventId, pf::EventHandler::Of<&ClientDemoAids::LogRequest>());
+      dialogs = pf::EventSubscription(*bus, pf::OpenUIFormSuccessEventArgs::EventId,
+                                      pf::EventHandler::Of<&ClientDemoAids::LogDialog>());
     }
     std::unique_ptr<ClientDemoAids::TroopTrace> troopTrace;
     if (o.Traces(ClientOptions::kTraceTroops)) {
@@ -469,6 +473,7 @@ int ClientApp::Run() {
     }
     if (input) input->Stop();
     requests.Reset();
+    dialogs.Reset();
     troopTrace.reset();
     if (pf::ProcedureComponent* procedure = GameEntry::Procedure()) procedure->Shutdown();
   }

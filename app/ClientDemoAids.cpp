@@ -1,19 +1,25 @@
 #include "app/ClientDemoAids.h"
 
+#include <any>
 #include <charconv>
 #include <cstdio>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
+#include "foundation/resource/QueuedResourceComponent.h"
 #include "link/network/NetworkSendEventArgs.h"
 #include "link/player/MainPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/engine/InputScript.h"
+#include "platform/framework/EntityComponent.h"
 #include "platform/framework/EventComponent.h"
+#include "platform/framework/OpenUIFormSuccessEventArgs.h"
 #include "platform/framework/ProcedureComponent.h"
 #include "link/procedure/ProcedureGame.h"
+#include "ui/helper/DialogData.h"
 #include "worldmap/cells/Tiled.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/scene/GameScene.h"
@@ -37,6 +43,14 @@ void ClientDemoAids::LogRequest(void*, pf::BaseEventArgs& args) {
     argsJson = list.dump();
   }
   pf::Log::Info(RequestLine(packet->Tag, packet->Oper, argsJson));
+}
+
+void ClientDemoAids::LogDialog(void*, pf::BaseEventArgs& args) {
+  const std::any& data = static_cast<pf::OpenUIFormSuccessEventArgs&>(args).UserData();
+  const auto* dialog = std::any_cast<std::shared_ptr<DialogData>>(&data);
+  if (dialog == nullptr || *dialog == nullptr) return;
+  const std::string& key = (*dialog)->m_kContentKey;
+  pf::Log::Info(pf::Cat("[hexmarch] dialog: ", key.empty() ? std::string("(no key)") : key));
 }
 
 void ClientDemoAids::RegisterActions(pf::InputScript& input) {
@@ -88,8 +102,16 @@ bool ClientDemoAids::TroopParked(const std::string& arg) {
   return cell != nullptr && cell->pos[0] == x && cell->pos[1] == y;
 }
 
+bool ClientDemoAids::AssetsIdle() {
+  const QueuedResourceComponent* queue = GameEntry::Resource();
+  const pf::EntityComponent* entities = GameEntry::Entity();
+  return queue != nullptr && entities != nullptr && queue->WaitingCount() == 0 && queue->AnswerCount() == 0 &&
+         entities->GetAllLoadingEntityIds().empty();
+}
+
 void ClientDemoAids::RegisterConditions(pf::InputScript& input) {
   input.RegisterCondition("map_ready", [](const std::string&) { return MapReady(); });
+  input.RegisterCondition("assets_idle", [](const std::string&) { return AssetsIdle(); });
   input.RegisterCondition("troop_parked", [](const std::string& arg) { return TroopParked(arg); });
 }
 

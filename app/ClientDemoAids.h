@@ -23,13 +23,19 @@ class ClientDemoAids {
   static void LogRequest(void* sender, pf::BaseEventArgs& args);
   static std::string RequestLine(const std::string& tag, const std::string& oper, const std::string& argsJson);
 
+  // "[hexmarch] dialog: CONTENT_KEY" when a dialog opens (the key, never the text).
+  static void LogDialog(void* sender, pf::BaseEventArgs& args);
+
   // The action "send": arg [name, args] fires NetworkSendEventArgs(name, args).
   static void RegisterActions(pf::InputScript& input);
   // The conditions "map_ready" (the world-map phase is current, has its map and the world-map
   // scene is initialised with it) and "troop_parked" (arg "GUID@X,Y": the map's registry has
   // the troop stopped on the cell [X, Y]).
+  // "assets_idle": no entity is loading and the resource queue has no request waiting or
+  // unanswered, so the entities of the view are shown and a new one shows at once.
   static void RegisterConditions(pf::InputScript& input);
   static bool MapReady();
+  static bool AssetsIdle();
   static bool TroopParked(const std::string& arg);
 
   // "[hexmarch] troop <guid> at [x,y] status <s> t=<seconds>" whenever a TroopChangedArgs changes

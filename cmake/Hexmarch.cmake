@@ -115,7 +115,10 @@ function(hm_tests)
   if(NOT HEXMARCH_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  # DEPS: libraries the tests link. BUILT_FIRST: targets built before the test binary (programs
+  # and generated content the tests run). LIMIT_FILTER and LIMIT_SECONDS: tests matching the gtest
+  # filter run under that wall-clock limit instead of the default.
+  cmake_parse_arguments(A "" "LIMIT_FILTER;LIMIT_SECONDS" "DEPS;BUILT_FIRST" ${ARGN})
   get_property(lib DIRECTORY PROPERTY HM_LIB)
   get_property(folders DIRECTORY PROPERTY HM_LIB_FOLDERS)
   set(sources)
@@ -130,14 +133,35 @@ function(hm_tests)
     add_executable(${lib}_tests ${sources})
     target_link_libraries(${lib}_tests PRIVATE ${lib} ${A_DEPS} GTest::gmock GTest::gtest_main)
     target_compile_definitions(${lib}_tests PRIVATE HM_LIBRARY_MANIFEST="${HM_LIBRARY_MANIFEST}")
-    gtest_discover_tests(${lib}_tests DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES TIMEOUT 120)
+    if(A_BUILT_FIRST)
+      add_dependencies(${lib}_tests ${A_BUILT_FIRST})
+    endif()
+    hm_discover_tests(${lib}_tests "${A_LIMIT_FILTER}" "${A_LIMIT_SECONDS}")
     return()
   endif()
   hm_top_folder(top)
   set_property(GLOBAL APPEND PROPERTY HM_TEST_TOPS ${top})
   set_property(GLOBAL APPEND PROPERTY HM_TESTS_${top}_SOURCES ${sources})
   set_property(GLOBAL APPEND PROPERTY HM_TESTS_${top}_LIBS ${lib} ${A_DEPS})
+  set_property(GLOBAL APPEND PROPERTY HM_TESTS_${top}_BUILT_FIRST ${A_BUILT_FIRST})
+  if(A_LIMIT_FILTER)
+    set_property(GLOBAL APPEND PROPERTY HM_TESTS_${top}_LIMIT_FILTERS ${A_LIMIT_FILTER})
+    set_property(GLOBAL PROPERTY HM_TESTS_${top}_LIMIT_SECONDS ${A_LIMIT_SECONDS})
+  endif()
+endfunction()
+
+# Registers the tests of a binary with ctest: those matching `limitFilter` (a gtest filter; ':'
+# joins several) under `limitSeconds`, all others under 120 s.
+function(hm_discover_tests target limitFilter limitSeconds)
+  if(NOT limitFilter)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES TIMEOUT 120)
+    return()
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${limitFilter}"
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${limitFilter}"
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES TIMEOUT ${limitSeconds})
 endfunction()
 
 function(hm_finish_tests)
@@ -154,8 +178,15 @@ function(hm_finish_tests)
     add_executable(${top}_tests ${sources})
     target_link_libraries(${top}_tests PRIVATE ${libs} GTest::gmock GTest::gtest_main)
     target_compile_definitions(${top}_tests PRIVATE HM_LIBRARY_MANIFEST="${HM_LIBRARY_MANIFEST}")
-    gtest_discover_tests(${top}_tests DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES TIMEOUT 120)
+    get_property(first GLOBAL PROPERTY HM_TESTS_${top}_BUILT_FIRST)
+    if(first)
+      list(REMOVE_DUPLICATES first)
+      add_dependencies(${top}_tests ${first})
+    endif()
+    get_property(filters GLOBAL PROPERTY HM_TESTS_${top}_LIMIT_FILTERS)
+    get_property(seconds GLOBAL PROPERTY HM_TESTS_${top}_LIMIT_SECONDS)
+    string(REPLACE ";" ":" filters "${filters}")
+    hm_discover_tests(${top}_tests "${filters}" "${seconds}")
   endforeach()
 endfunction()
 
@@ -163,7 +194,10 @@ function(hm_fuzzer name source)
   if(NOT HEXMARCH_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  # DEPS: libraries the tests link. BUILT_FIRST: targets built before the test binary (programs
+  # and generated content the tests run). LIMIT_FILTER and LIMIT_SECONDS: tests matching the gtest
+  # filter run under that wall-clock limit instead of the default.
+  cmake_parse_arguments(A "" "LIMIT_FILTER;LIMIT_SECONDS" "DEPS;BUILT_FIRST" ${ARGN})
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)

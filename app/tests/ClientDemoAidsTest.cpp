@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/framework/OpenUIFormSuccessEventArgs.h"
+#include "platform/framework/ReferencePool.h"
+#include "platform/testkit/LogCapture.h"
+#include "ui/helper/DialogData.h"
 #include "worldmap/cells/Tiled.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/model/tests/MapFixture.h"
@@ -27,6 +31,38 @@ TEST(ClientDemoAidsTest, RequestLinesShowTheArgumentsOfSeeAndOpOnly) {
       {"trial", "open", "[1]", "[hexmarch] request sent: trial:open"},
   };
   for (const Case& c : cases) EXPECT_EQ(ClientDemoAids::RequestLine(c.tag, c.oper, c.args), c.line);
+}
+
+// A dialog shows its content key, never its text; other forms show nothing.
+TEST(ClientDemoAidsTest, DialogLinesNameTheContentKey) {
+  auto keyed = std::make_shared<DialogData>();
+  keyed->m_kContentKey = "map_load_failed";
+  auto plain = std::make_shared<DialogData>();
+  plain->m_kContent = "a server text";
+  struct Case {
+    std::any userData;
+    const char* line;
+  };
+  const Case cases[] = {
+      {keyed, "[hexmarch] dialog: map_load_failed"},
+      {plain, "[hexmarch] dialog: (no key)"},
+      {std::shared_ptr<DialogData>(), nullptr},
+      {std::string("map_load_failed"), nullptr},
+      {std::any(), nullptr},
+  };
+  for (const Case& c : cases) {
+    pf::LogCapture log;
+    auto* e = pf::OpenUIFormSuccessEventArgs::Create(1, "Assets/GameMain/UI/Prefabs/Dialog/DialogUI.prefab", "Dialog",
+                                                     c.userData);
+    ClientDemoAids::LogDialog(nullptr, *e);
+    pf::ReferencePool::Release(e);
+    std::vector<std::string> lines;
+    for (const std::string& l : log.Lines()) {
+      if (l.find("[hexmarch] dialog") != std::string::npos) lines.push_back(l);
+    }
+    EXPECT_EQ(lines, c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
+    EXPECT_FALSE(log.Contains("a server text"));
+  }
 }
 
 TEST(ClientDemoAidsTest, TroopParkedReadsTheRegistryOfTheSceneMap) {

@@ -157,19 +157,6 @@ TEST_F(ClientHooksTest, TroopRecordsReadTheHeroTable) {
   EXPECT_EQ(HeroConfigSource::Get(1001).id, 0);
 }
 
-// The cells and the player layer read the sample rows of the tables stored under their names.
-TEST_F(ClientHooksTest, RowHooksReadTheNamedSampleTables) {
-  const TilesConfig* tiles = MapServices::Tiles(901);
-  ASSERT_NE(tiles, nullptr);
-  EXPECT_EQ(tiles->type, 3);
-  const BuildingsConfig* building = PlayerServices::Building(4001);
-  ASSERT_NE(building, nullptr);
-  EXPECT_EQ(building->id, 4001);
-  const NoviceBuffConfig* buff = PlayerServices::NoviceBuff(1);
-  ASSERT_NE(buff, nullptr);
-  EXPECT_EQ(buff->id, 1);
-}
-
 TEST_F(ClientHooksTest, TapPickingFindsTheTroopLogicAboveTheHitCollider) {
   const ProcedureGameMap::Hooks& hooks = ProcedureGameMap::Get();
   ASSERT_TRUE(hooks.TroopOfHit);

@@ -10,6 +10,10 @@
 
 #include "app/ClientApp.h"
 #include "app/StartScene.h"
+#include "foundation/config/BuildingsConfig.h"
+#include "foundation/config/GameConfigComponent.h"
+#include "foundation/config/NoviceBuffConfig.h"
+#include "foundation/config/TilesConfig.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameStatusArgs.h"
 #include "foundation/time/TimeComponent.h"
@@ -28,6 +32,7 @@
 #include "link/procedure/ProcedureServices.h"
 #include "ui/helper/UIHelper.h"
 #include "ui/helper/UI_Controller.h"
+#include "worldmap/model/MapServices.h"
 
 namespace hm {
 namespace {
@@ -116,6 +121,49 @@ TEST(ClientWiringTest, HooksReachTheStartSceneServicesUntilUnwired) {
     AccountManager::Instance()->Dispose();
     GameEntry::Procedure()->Shutdown();
   }
+  pf::MainThread::Clear();
+}
+
+
+// The row hooks read the tables under the names the configuration stores them by: the map's
+// "tiles", the player's "buildings" and "novice_buffs".
+TEST(ClientWiringTest, RowHooksReadTheSampleTables) {
+  pf::MainThread::Clear();
+  pf::MainThread::BindToCurrentThread();
+  pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
+  const std::vector<std::filesystem::path> roots = pf::ContentStore::Shared().Roots();
+  pf::ContentStore::Shared().SetRoots({"content"});
+  {
+    pf::World world;
+    world.clock().UseSteppedSources();
+    StartScene::Options scene;
+    scene.overrides = {"NeedGM=false", "NeedLog=false", "BuildMode=LocalFull", "OnlineDB=false"};
+    ASSERT_NE(StartScene::Build(world, scene), nullptr);
+    world.Step(0.02f);
+    ClientOptions options;
+    ClientApp::WireServices(options);
+    GameConfigComponent* tables = GameEntry::GameCfg();
+    ASSERT_NE(tables, nullptr);
+    tables->LoadConfigs();
+    for (int i = 0; i < 500 && !tables->IsInit(); ++i) world.Step(0.02f);
+    ASSERT_TRUE(tables->IsInit());
+
+    const TilesConfig* city = MapServices::Tiles(901);
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(city->type, 3);
+    EXPECT_EQ(MapServices::Tiles(999999), nullptr);
+    const BuildingsConfig* building = PlayerServices::Building(4001);
+    ASSERT_NE(building, nullptr);
+    EXPECT_EQ(building->name, "building_name_4001");
+    const NoviceBuffConfig* buff = PlayerServices::NoviceBuff(1);
+    ASSERT_NE(buff, nullptr);
+    EXPECT_EQ(buff->name, "novice_protect");
+
+    ClientApp::UnwireServices();
+    EXPECT_EQ(MapServices::Tiles(901), nullptr);
+    GameEntry::Procedure()->Shutdown();
+  }
+  pf::ContentStore::Shared().SetRoots(roots);
   pf::MainThread::Clear();
 }
 

@@ -1,30 +1,54 @@
 // The sample content in content/ against the native code that reads it: the UI screen
-// registry, the forbidden-word list, the Lua globals the native screens call into, and the UI
-// art the launch phase loads in advance.
+// registry, the forbidden-word list, the Lua globals the native screens call into, the UI art
+// the launch phase loads in advance, and the world map of the demo (the season scene, the
+// detail rows, the map data asset, the placeholder forms and the templates the march shows).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <set>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/StartScene.h"
+#include "foundation/config/GameConfigComponent.h"
+#include "foundation/config/TilesConfig.h"
+#include "foundation/definition/GameDef.h"
+#include "foundation/entity/AssetUtility.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/resource/QueuedResourceComponent.h"
 #include "foundation/text/BadWordsComponent.h"
+#include "foundation/utility/UT_Helper.h"
+#include "link/procedure/ProcedureInit.h"
+#include "link/tests/GameWorld.h"
 #include "platform/assets/Addressables.h"
 #include "platform/assets/ContentStore.h"
+#include "platform/assets/PrefabLoader.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/World.h"
 #include "platform/canvas/CanvasTypes.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/LayerSettings.h"
+#include "platform/engine/Volume.h"
 #include "platform/engine/SpriteAtlas.h"
 #include "platform/framework/BaseComponent.h"
+#include "platform/framework/EventComponent.h"
 #include "platform/framework/UIComponent.h"
 #include "ui/helper/UI_Controller.h"
 #include "ui/link/UIConfigManager.h"
 #include "ui/lua/LuaHost.h"
+#include "screens/map/TiledUIForm.h"
+#include "worldmap/camera/CameraController.h"
+#include "worldmap/cells/Tiled.h"
+#include "worldmap/model/Ground.h"
+#include "worldmap/model/GroundLink.h"
+#include "worldmap/model/tests/MapFixture.h"
+#include "worldmap/scene/GameScene.h"
 
 namespace hm {
 namespace {
@@ -186,6 +210,179 @@ TEST(SampleContentTest, TheAdvanceAtlasesLoadCleanly) {
   pf::MainThread::Clear();
   shared.SetRoots(roots);
   fillSlots();
+}
+
+
+// The hero of the demo's troop 1001.
+constexpr int kDemoHero = 1001;
+
+// The demo's city: the first building of the demo scenario's "fixed_units" push.
+nlohmann::json DemoCity() {
+  std::ifstream in("content/devserver/demo.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json scenario = nlohmann::json::parse(text.str(), nullptr, false);
+  if (!scenario.is_object()) return {};
+  for (const auto& rule : scenario.value("rules", nlohmann::json::array())) {
+    for (const auto& frame : rule.value("frames", nlohmann::json::array())) {
+      const nlohmann::json& body = frame.is_object() ? frame.value("frame", nlohmann::json()) : frame;
+      if (body.is_array() && body.size() > 1 && body[0] == "evt" && body[1].is_array() && body[1].size() > 2 &&
+          body[1][0] == "fixed_units" && body[1][2].is_object() && !body[1][2].empty()) {
+        return body[1][2].begin().value();
+      }
+    }
+  }
+  return {};
+}
+
+// The demo scenario's cells by the map's hex rule: the units push lists the cells within 2 of
+// the city's [40,40], the city's footprint is the ring around it.
+TEST(SampleContentTest, TheDemoScenarioNamesTheCellsAroundTheCity) {
+  std::unique_ptr<Ground> map = test::Build(test::Blank(60, 60));
+  auto cells = [&](int radius, bool withCentre) {
+    std::set<std::pair<int, int>> out;
+    for (int index : map->GetAreaTileds(40, 40, radius)) {
+      const Ground::Pos p = map->Index2TiledPos(index);
+      if (withCentre || p[0] != 40 || p[1] != 40) out.insert({p[0], p[1]});
+    }
+    return out;
+  };
+  std::ifstream in("content/devserver/demo.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json scenario = nlohmann::json::parse(text.str(), nullptr, false);
+  ASSERT_TRUE(scenario.is_object());
+  std::set<std::pair<int, int>> units;
+  for (const auto& rule : scenario["rules"]) {
+    for (const auto& frame : rule["frames"]) {
+      const nlohmann::json& body = frame.is_object() ? frame["frame"] : frame;
+      if (body[0] == "evt" && body[1][0] == "units") {
+        for (const auto& [key, unit] : body[1][2].items()) {
+          const nlohmann::json pos = nlohmann::json::parse(key);
+          units.insert({pos[0].get<int>(), pos[1].get<int>()});
+        }
+      }
+    }
+  }
+  EXPECT_EQ(units, cells(2, true));
+  std::set<std::pair<int, int>> footprint;
+  for (const auto& p : DemoCity().value("pos_list", nlohmann::json::array())) footprint.insert({p[0].get<int>(), p[1].get<int>()});
+  EXPECT_EQ(footprint, cells(1, false));
+}
+
+// The world map of the demo as one set: the season scene's rig, ground link and volume, the
+// detail rows, the map data asset and the demo's city row. At the rig's default view the
+// troops ("team"), the cells ("1"), the territory ("controlArea") and the city (its building's
+// detail key) show.
+TEST(SampleContentTest, AtTheDefaultViewTheDemoMapShowsTroopsCellsTerritoryAndTheCity) {
+  StartScene::RegisterFormTypes();
+  pf::MainThread::Clear();
+  pf::MainThread::BindToCurrentThread();
+  pf::ContentStore& shared = pf::ContentStore::Shared();
+  const std::vector<std::filesystem::path> roots = shared.Roots();
+  shared.SetRoots({"content"});
+  {
+    test::GameWorld world(0.02f);
+    // The tables of the content, through the resource service as the client reads them.
+    ASSERT_TRUE(world.Add<pf::BaseComponent>()->ApplyOverrides({{"OnlineDB=false", "NeedLog=false"}}));
+    world.Add<pf::EventComponent>();
+    world.Add<QueuedResourceComponent>();
+    GameConfigComponent* cfg = world.Add<GameConfigComponent>();
+    {
+      // Only the services the tables and the scene need: GameEntry names the others.
+      const pf::LogLevel console = pf::Log::ConsoleLevel();
+      pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
+      world.Wake();
+      world.Step();
+      pf::Log::SetConsoleLevel(console);
+    }
+    WarningTap log;
+    cfg->LoadConfigs();
+    ASSERT_TRUE(world.StepUntil([&] { return cfg->IsInit() && cfg->MapDataConfigAsset != nullptr; }));
+    EXPECT_FALSE(cfg->LoadFailed()) << cfg->FailedViews().front();
+    EXPECT_NE(cfg->MapDataConfigAsset, nullptr);
+
+    auto scene = pf::Addressables::Shared().LoadSceneAsync("Assets/GameMain/Scenes/SeasonScene.morva",
+                                                           pf::LoadSceneMode::Additive);
+    ASSERT_TRUE(world.StepUntil([&] { return scene.IsDone(); }));
+    ASSERT_TRUE(scene.Succeeded()) << scene.Error();
+    CameraController* rig = pf::FindFirstObjectOfType<CameraController>(true);
+    ASSERT_NE(rig, nullptr);
+    EXPECT_NE(pf::FindFirstObjectOfType<GroundLink>(true), nullptr);
+    EXPECT_NE(pf::FindFirstObjectOfType<pf::Volume>(true), nullptr);
+
+    const nlohmann::json city = DemoCity();
+    ASSERT_TRUE(city.is_object());
+    const int cityId = city.value("id", 0);
+    const TilesConfig* row = cfg->GetConfig<TilesConfig>(cityId, "tiles");
+    ASSERT_NE(row, nullptr) << cityId;
+    EXPECT_EQ(row->type, 3);
+    EXPECT_EQ(row->adminLevel, 1);
+    EXPECT_LT(cityId, 1001) << "clear of the generated map's ids";
+    Tiled cell;
+    cell.building.tid = city.value("tid", 0);
+    cell.building.id = cityId;
+
+    const float view = static_cast<float>(rig->GetDefaultView());
+    for (const std::string key : {std::string("team"), std::string("1"), std::string("controlArea"),
+                                  cell.GetStepLessType()}) {
+      EXPECT_GT(GameScene::Instance()->GetStepLess(view, key), 0) << key << " at " << view;
+    }
+    // The demo troop's hero row names a model of the content.
+    const std::string model = cfg->GetHeroConfig(kDemoHero).sceneModel;
+    EXPECT_NE(pf::PrefabLoader::Load(model), nullptr) << model;
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    GameScene::Instance()->Dispose();
+  }
+  shared.SetRoots(roots);
+  pf::MainThread::Clear();
+}
+
+// The placeholder forms and the templates the demo's march shows load as templates without a
+// line: the menus, the cell panel and the HUD canvas; the troop, its hero and pet, the city
+// model and banner, the area-line pieces of the player's cells, the terrain tiles and the
+// extensionless mountain range.
+TEST(SampleContentTest, TheDemosFormsAndTemplatesLoadCleanly) {
+  StartScene::RegisterFormTypes();
+  pf::MainThread::Clear();
+  pf::ContentStore& shared = pf::ContentStore::Shared();
+  const std::vector<std::filesystem::path> roots = shared.Roots();
+  shared.SetRoots({"content"});
+  ASSERT_TRUE(pf::LayerSettings::Load(StartScene::kLayerSettingsAsset));
+  std::vector<std::string> templates = {
+      GameScene::kMainMenuAsset,
+      GameScene::kRightMenuAsset,
+      GameScene::kTopMenuAsset,
+      TiledUIForm::kAsset,
+      ProcedureInit::HudAsset,
+      AssetUtility::GetHeroEntityAsset("TroopBase"),
+      std::string(GameDef::P_P_Water01),
+      std::string(GameDef::MapZHdiban),
+      UT_Helper::Format(GameDef::MapWalkEffect, GameDef::FX_WorldMap_Occupy_01_City),
+      std::string(GameDef::Resource_Node),
+      UT_Helper::Format(GameDef::TiledModelPath, "Ground_plain_01"),
+      UT_Helper::Format(GameDef::TiledModelPath, "Ground_peak_a_01"),
+      AssetUtility::GetEntityAsset("HexTile_Pasture2"),
+      AssetUtility::GetEntityAsset("HexTile_Pasture3"),
+  };
+  for (std::string_view piece : {GameDef::AreaLineLeft, GameDef::AreaLineRight, GameDef::AreaLineCenter1,
+                                 GameDef::AreaLineCenter2, GameDef::AreaMesh}) {
+    templates.push_back(UT_Helper::Format(piece, "green"));
+  }
+  WarningTap log;
+  for (const std::string& asset : templates) EXPECT_NE(pf::PrefabLoader::Load(asset), nullptr) << asset;
+  {
+    pf::Addressables assets(shared);
+    auto range = assets.LoadAssetAsync(std::string(Ground::mountainRangePath), pf::AssetType::Of<pf::Object>());
+    range.WaitForCompletion();
+    ASSERT_TRUE(range.Succeeded()) << range.Error();
+    EXPECT_NE(range.Asset<pf::Node>(), nullptr);
+    assets.Release(range);
+  }
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  pf::Layers::Reset();
+  shared.SetRoots(roots);
+  pf::MainThread::Clear();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/PrefabLoader.h"
 #include "platform/assets/TextAsset.h"
 #include "platform/core/Log.h"
@@ -20,6 +22,22 @@ std::string FileName(std::string_view key) {
   std::string_view f = slash == std::string_view::npos ? key : key.substr(slash + 1);
   size_t dot = f.rfind('.');
   return std::string(dot == std::string_view::npos ? f : f.substr(0, dot));
+}
+
+bool HasExtension(std::string_view key) {
+  const size_t slash = key.rfind('/');
+  const std::string_view file = slash == std::string_view::npos ? key : key.substr(slash + 1);
+  return file.find('.') != std::string_view::npos;
+}
+
+// A template file: a JSON object with a text "name", the root node of a prefab.
+bool IsTemplateText(std::string_view bytes) {
+  const size_t first = bytes.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos || bytes[first] != '{') return false;
+  const nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
+  if (!doc.is_object()) return false;
+  auto name = doc.find("name");
+  return name != doc.end() && name->is_string();
 }
 
 std::unique_ptr<Object> LoadPrefab(std::string_view key, std::string bytes) {
@@ -53,6 +71,11 @@ Types& T() {
                                     if (EndsWith(key, ".prefab")) return LoadPrefab(key, std::move(bytes));
                                     if (const AssetType* t = AssetType::ForExtension(key)) {
                                       return t->Load(key, std::move(bytes));
+                                    }
+                                    // Keys without an extension name their asset by address, as
+                                    // the map's model keys do: a template file is a template.
+                                    if (!HasExtension(key) && IsTemplateText(bytes)) {
+                                      return LoadPrefab(key, std::move(bytes));
                                     }
                                     return LoadText(key, std::move(bytes));
                                   }));

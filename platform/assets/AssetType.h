@@ -1,7 +1,8 @@
 #pragma once
 // Asset types the asset system can load: a full name (part of cache keys), an instance test
 // and a loader from bytes. Built in: "pf.Object" (a prefab for ".prefab" keys, an asset of the
-// type registered for the key's extension, else a text asset), "pf.Node" (prefab template),
+// type registered for the key's extension, a prefab for a key without an extension whose bytes are
+// a template (a JSON object with a text "name"), else a text asset), "pf.Node" (prefab template),
 // "pf.TextAsset", "pf.SceneInstance" (scenes only).
 #include <functional>
 #include <memory>

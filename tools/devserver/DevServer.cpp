@@ -76,7 +76,13 @@ void DevServer::Answer(const DevScenario::Json& message) {
 
 void DevServer::Send(const DevScenario::Json& body, int64_t delayMs) {
   if (!m_kGame.Push(DevScenario::ResolveTimes(body, ServerMilliseconds()))) return;
-  std::string line = pf::Cat("[devserver] game -> ", body[0].get<std::string>());
+  // An "evt" or "info" frame is named by its pushes, any other by its tag.
+  const std::string& tag = body[0].get_ref<const std::string&>();
+  std::string names;
+  if (tag == "evt" || tag == "info") {
+    for (size_t i = 1; i < body.size(); ++i) names += (names.empty() ? "" : ", ") + body[i][0].get<std::string>();
+  }
+  std::string line = pf::Cat("[devserver] game -> ", names.empty() ? tag : names);
   if (delayMs > 0) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(delayMs) / 1000.0);

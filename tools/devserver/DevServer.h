@@ -2,7 +2,8 @@
 // The local development peer: the account web service and the game server on 127.0.0.1
 // (ephemeral ports), scripted from a DevScenario. Poll logs what arrived since the last call
 // (paths and message names; of the requests only the arguments of "see" and "op", which hold
-// no secret) and sends the frames of the rules those requests match, delayed ones when due.
+// no secret) and sends the frames of the rules those requests match, delayed ones when due,
+// with a line per frame that names its pushes ("evt" and "info" items by their names).
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -55,8 +55,8 @@ constexpr std::array<int32_t, kMountains.size()> kMountainIds = [] {
   return a;
 }();
 
-const char* const kVfx = "Assets/Art/VFX/Prefab/WorldMap/";
-
+// Models and effects are named bare: the client places a model name into the main-map model
+// folder and an effect name into the world-map effect folder.
 ConfigJson BaseRow(int32_t id, const std::string& key, const std::string& name, int32_t type) {
   ConfigJson row = ConfigJson::object();
   row["id"] = id;
@@ -64,17 +64,17 @@ ConfigJson BaseRow(int32_t id, const std::string& key, const std::string& name, 
   row["type"] = type;
   ConfigJson models = ConfigJson::array();
   for (int v = 1; v <= 3; ++v) {
-    models.push_back("Assets/GameMain/Entities/Ground/Ground_" + key + "_0" + std::to_string(v));
+    models.push_back("Ground_" + key + "_0" + std::to_string(v));
   }
   row["model"] = std::move(models);
   return row;
 }
 
 void AddEffects(ConfigJson& row, const std::string& selected) {
-  row["occupiedVFXRoute"] = ConfigJson::array({std::string(kVfx) + "FX_WorldMap_Occupied_01"});
+  row["occupiedVFXRoute"] = ConfigJson::array({"FX_WorldMap_Occupied_01"});
   row["SelectedVFXRoute"] = selected;
-  row["protectedeffect1"] = ConfigJson::array({std::string(kVfx) + "FX_WorldMap_Protect_Start"});
-  row["protectedeffect2"] = ConfigJson::array({std::string(kVfx) + "FX_WorldMap_Protect_Loop"});
+  row["protectedeffect1"] = ConfigJson::array({"FX_WorldMap_Protect_Start"});
+  row["protectedeffect2"] = ConfigJson::array({"FX_WorldMap_Protect_Loop"});
 }
 
 std::optional<ConfigJson> LandRow(int32_t id, const LandKind& kind, int32_t level) {
@@ -135,7 +135,7 @@ std::optional<ConfigJson> TileCatalog::Row(int32_t configId) {
     ConfigJson row = BaseRow(m.id, m.key, m.name, kMountainType);
     row["adminLevel"] = 0;
     row["direction"] = m.direction;
-    AddEffects(row, std::string(kVfx) + "FX_WorldMap_SelectedLand_02");
+    AddEffects(row, "Assets/Art/VFX/Prefab/WorldMap/FX_WorldMap_SelectedLand_02");
     row["mapicon"] = std::string("WorldMap\\map_") + m.key;
     row["clickSound"] = "Assets/Art/Sound/UI/Sound_Tile_mountain.wav";
     return row;

@@ -295,6 +295,30 @@ TEST_F(QueuedResourceTest, TypeMismatchFailsWithStatusFive) {
   }
 }
 
+// A template under a key without an extension (the map's model keys) answers a template
+// request; extensionless text still fails one with status 5.
+TEST_F(QueuedResourceTest, ExtensionlessTemplateAnswersATemplateRequest) {
+  store.RegisterMemory("Assets/Map/MountainRange", R"({"name": "MountainRange", "children": [{"name": "Rock"}]})");
+  store.RegisterMemory("Assets/Map/Notes", "plain words");
+  Load("Assets/Map/MountainRange", 0, 1, &pf::AssetType::Of<pf::Node>());
+  Load("Assets/Map/Notes", 0, 2, &pf::AssetType::Of<pf::Node>());
+  Load("Assets/Map/Notes", 0, 3, &pf::AssetType::Of<pf::TextAsset>());
+  Frames(4);
+  ASSERT_EQ(rec.answers.size(), 3u);
+  for (const auto& a : rec.answers) {
+    const int who = std::any_cast<int>(a.userData);
+    SCOPED_TRACE(who);
+    EXPECT_EQ(a.ok, who != 2);
+    if (who == 1) {
+      auto* range = dynamic_cast<pf::Node*>(a.asset.Get());
+      ASSERT_NE(range, nullptr);
+      EXPECT_EQ(range->name(), "MountainRange");
+      EXPECT_EQ(range->childCount(), 1);
+    }
+    if (who == 2) EXPECT_EQ(a.status, LoadResourceStatus::AssetError);
+  }
+}
+
 TEST_F(QueuedResourceTest, HasAssetLooksTheKeyUp) {
   EXPECT_EQ(queue.HasAsset("Assets/Data/a0.txt"), HasAssetResult::AssetOnFileSystem);
   EXPECT_EQ(queue.HasAsset("Assets/Data/none.txt"), HasAssetResult::NotExist);

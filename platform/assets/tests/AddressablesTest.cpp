@@ -190,6 +190,38 @@ TEST_F(AddressablesTest, CatalogUpdateIsFoundAndApplied) {
   EXPECT_TRUE(again.ResultAs<std::vector<std::string>>().empty());
 }
 
+// The general type reads a key without an extension by its bytes: a template file is a
+// template, anything else text; a key with an extension keeps the extension's rule.
+TEST_F(AddressablesTest, GeneralTypeLoadsAnExtensionlessTemplateAsATemplate) {
+  const std::string range = R"({"name": "MountainRange", "children": [{"name": "Rock"}]})";
+  struct Case {
+    const char* key;
+    std::string bytes;
+    bool node;
+  } cases[] = {
+      {"Assets/Map/MountainRange", range, true},
+      {"Assets/Map/Padded", "\n  " + range, true},
+      {"Assets/Map/Range.txt", range, false},
+      {"Assets/Map/Rows", R"({"rows": []})", false},
+      {"Assets/Map/Named", R"({"name": 3})", false},
+      {"Assets/Map/List", R"([{"name": "x"}])", false},
+      {"Assets/Map/Words", "plain words", false},
+      {"Assets/Map/Broken", R"({"name": "x")", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    store.RegisterMemory(c.key, c.bytes);
+    auto h = assets.LoadAssetAsync(c.key, AssetType::Of<Object>());
+    ASSERT_TRUE(PumpUntilDone(h));
+    ASSERT_TRUE(h.Succeeded()) << h.Error();
+    Object* asset = h.Asset();
+    EXPECT_EQ(AssetType::Of<Node>().IsInstance(asset), c.node);
+    EXPECT_EQ(AssetType::Of<TextAsset>().IsInstance(asset), !c.node);
+    if (c.node) EXPECT_EQ(static_cast<Node*>(asset)->childCount(), 1);
+    assets.Release(h);
+  }
+}
+
 TEST_F(AddressablesTest, SceneLoadHoldsActivationAndUnloads) {
   World world;
   store.RegisterMemory("Assets/Scenes/Field.morva",

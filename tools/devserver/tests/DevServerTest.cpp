@@ -22,7 +22,7 @@ DevScenario Scenario() {
       "rules": [{"request": "see", "once": true, "frames": [["units", [[40, 40]]]]},
                 {"request": "op", "arg": "forward",
                  "frames": [["troop_changed", {"start": "$now"}],
-                            {"frame": ["dynamic_units", {"end": "$now"}], "delay_ms": 300}]}]})",
+                            {"frame": ["evt", ["dynamic_units", 0, {"end": "$now"}]], "delay_ms": 300}]}]})",
                               "test");
   EXPECT_TRUE(s);
   return *s;
@@ -62,10 +62,11 @@ TEST(DevServerTest, RulesAnswerTheirRequestsOncePerConnectionAndDelayedFramesCom
   EXPECT_EQ((*changed)[0], "troop_changed");
   std::optional<Json> units = Next(server, client);
   ASSERT_TRUE(units);
-  EXPECT_EQ((*units)[0], "dynamic_units");
+  EXPECT_EQ((*units)[0], "evt");
+  EXPECT_EQ((*units)[1][0], "dynamic_units");
   EXPECT_GE(std::chrono::steady_clock::now() - sentAt, 300ms);
   const int64_t start = (*changed)[1]["start"].get<int64_t>();
-  const int64_t end = (*units)[1]["end"].get<int64_t>();
+  const int64_t end = (*units)[1][2]["end"].get<int64_t>();
   EXPECT_GE(end - start, 300);  // each "$now" is the clock when its frame goes out
 
   EXPECT_EQ(log.Count("[devserver] game <- see [[40,40],3,7] (seq 0)"), 1);

@@ -76,6 +76,10 @@ TEST(TileCatalogTest, TilesTableHasOneValidRowPerUsedId) {
     EXPECT_FALSE(cfg.protectedeffect2.empty());
     EXPECT_FALSE(cfg.mapicon.empty());
     EXPECT_FALSE(cfg.clickSound.empty());
+    // Model and effect names are bare: the client puts them into its asset folders.
+    for (const auto* names : {&cfg.model, &cfg.occupiedVFXRoute, &cfg.protectedeffect1, &cfg.protectedeffect2}) {
+      for (const std::string& name : *names) EXPECT_EQ(name.find('/'), std::string::npos) << key << ": " << name;
+    }
     const bool mountain = key >= 201001 && key <= 201004;
     sawMountain |= mountain;
     EXPECT_EQ(cfg.type, mountain ? 201 : 1) << key;
