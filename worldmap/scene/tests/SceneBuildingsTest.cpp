@@ -391,7 +391,10 @@ TEST(SceneBuildingsTest, TheDemoCityClaimsItsSixFootprintCells) {
   Json push;
   for (const Json& rule : demo.at("rules"))
     for (const Json& frame : rule.value("frames", Json::array()))
-      if (frame.is_array() && frame.size() == 2 && frame[0] == "fixed_units") push = frame[1];
+      // ["evt", ["fixed_units", n, data]]
+      if (frame.is_array() && frame.size() == 2 && frame[0] == "evt" && frame[1].is_array() &&
+          frame[1].size() == 3 && frame[1][0] == "fixed_units")
+        push = frame[1][2];
   ASSERT_TRUE(push.is_object());
 
   BuildingWorld w(Blank(60, 60), {{"id", 1001}, {"gid", 7}, {"age", 30}, {"city_pos", {40, 40}}});
