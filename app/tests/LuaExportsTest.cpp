@@ -150,18 +150,8 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
   pf::LuaState* lua = LuaHost::GetLuaState();
   ASSERT_NE(lua, nullptr);
 
-  const std::string kExtensions = "Lua UI extension functions";
   const std::string kUnknownMembers = "nothing built so far gives its members";
   const std::map<std::string_view, std::string> waiting = {
-      {"VerticalProgressBarExtension", kExtensions},
-      {"VisualElementExtension", kExtensions},
-      {"FilledSliderExtension", kExtensions},
-      {"ProgressBarExtension", kExtensions},
-      {"ButtonExtension", kExtensions},
-      {"ImageExtension", kExtensions},
-      {"SliderExtension", kExtensions},
-      {"ToggleExtension", kExtensions},
-      {"DraggableExtension", kExtensions},
       {"Base3DUIScene", "subsystem 9 (3D screens)"},
       {"Troops3DUIScene", "subsystem 9 (3D screens)"},
       {"pf.RichTextTweens", kUnknownMembers},
@@ -274,7 +264,6 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       {"SDK_Basic", "subsystem 10"},
       {"TimeLineController", "subsystem 9"},
       {"TimeLineCGSceneData", "subsystem 9"},
-      {"LuaSupportedEventType", kExtensions},
   };
   for (const auto& [name, reason] : laterClasses) {
     if (isBound(name))
