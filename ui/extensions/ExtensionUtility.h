@@ -5,6 +5,7 @@
 // Lua form of events, followed by the extra arguments given at registration. Every call adds a
 // listener; earlier ones stay.
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "platform/lua/LuaStack.h"
@@ -36,9 +37,8 @@ class ExtensionUtility {
                                  pf::LuaVarArgs args);
   // An event callback that calls fn(event, args...).
   static std::function<void(pf::tk::EventBase&)> Package(pf::LuaFunction fn, pf::LuaVarArgs args) {
-    return [cb = QF_LuaCallback(std::move(fn), std::move(args))](pf::tk::EventBase& e) {
-      cb.Package(static_cast<const pf::tk::EventBase&>(e));
-    };
+    auto cb = std::make_shared<const QF_LuaCallback>(std::move(fn), std::move(args));
+    return [cb](pf::tk::EventBase& e) { cb->Package(static_cast<const pf::tk::EventBase&>(e)); };
   }
 };
 

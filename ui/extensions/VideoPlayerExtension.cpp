@@ -1,5 +1,6 @@
 #include "ui/extensions/VideoPlayerExtension.h"
 
+#include <memory>
 #include <utility>
 
 #include "platform/engine/VideoPlayer.h"
@@ -9,7 +10,8 @@ namespace hm {
 namespace {
 
 std::function<void(pf::VideoPlayer*)> WithArray(pf::LuaFunction fn, pf::LuaVarArgs args) {
-  return [cb = QF_LuaCallback(std::move(fn), std::move(args))](pf::VideoPlayer* player) { cb.Call(player); };
+  auto cb = std::make_shared<const QF_LuaCallback>(std::move(fn), std::move(args));
+  return [cb](pf::VideoPlayer* player) { cb->Call(player); };
 }
 
 }  // namespace
