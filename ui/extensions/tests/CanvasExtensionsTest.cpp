@@ -9,7 +9,9 @@
 #include "platform/assets/PrefabLoader.h"
 #include "platform/canvas/Button.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/InputField.h"
 #include "platform/canvas/RichDropdown.h"
+#include "platform/canvas/RichInputField.h"
 #include "platform/canvas/RichText.h"
 #include "platform/canvas/ScrollRect.h"
 #include "platform/canvas/Slider.h"
@@ -19,10 +21,12 @@
 #include "platform/engine/VideoClip.h"
 #include "platform/engine/VideoPlayer.h"
 #include "platform/testkit/LogCapture.h"
+#include "platform/timeline/TimelineDirector.h"
 #include "platform/toolkit/BaseField.h"
 #include "platform/tween/TweenManager.h"
 #include "ui/extensions/GrayMaterialState.h"
 #include "ui/extensions/tests/ExtensionsFixture.h"
+#include "ui/lists/RecycleVerticalScrollRect.h"
 #include "ui/widgets/Draggable.h"
 #include "ui/widgets/QF_Dropdown.h"
 
@@ -121,6 +125,28 @@ TEST_F(CanvasExtensionsTest, AVideoPlayerHandsOverItsArgumentsAsOneValue) {
   player->Prepare();
   world.Frames(2);
   EXPECT_EQ(Got(), "Player:table2xy");
+}
+
+TEST_F(CanvasExtensionsTest, AddingRegistrationsHearTheValueThenTheirArguments) {
+  auto* input = Widget("Input")->AddComponent<pf::InputField>();
+  auto* rich = Widget("Rich")->AddComponent<pf::RichInputField>();
+  auto* director = pf::Node::Create("Director")->AddComponent<pf::TimelineDirector>();
+  auto* list = Widget("List")->AddComponent<RecycleVerticalScrollRect>();
+  Global("input", input);
+  Global("rich", rich);
+  Global("director", director);
+  Global("list", list);
+  Run("CS.InputExtension.RegisterLuaCall(input, " + Recorder("in1") + ", 1) input:RegisterLuaCall(" + Recorder("in2") +
+      ") rich:RegisterLuaCall(" + Recorder("rv") + ", 'r') CS.RichInputExtension.RegisterEndEditLuaCall(rich, " +
+      Recorder("re") + ", 'e') director:RegisterLuaStopped(" + Recorder("stop") + ", 's', 2) "
+      "CS.RecycleScrollRectExtension.RegisterLuaCall(list, function(p, tag) got[#got + 1] = tag .. p.x .. ',' .. p.y "
+      "end, 'list')");
+  input->onValueChanged.Invoke("abc");
+  rich->onValueChanged.Invoke("v");
+  rich->onEndEdit.Invoke("w");
+  director->stopped.Invoke(director);
+  list->onValueChanged().Invoke({0.5f, 1});
+  EXPECT_EQ(Got(), "in1:abc,1 in2:abc rv:v,r re:w,e stop:Director,s,2 list0.5,1.0");
 }
 
 TEST_F(CanvasExtensionsTest, ADraggableKeepsTheLastPointerDownFunction) {
@@ -263,6 +289,27 @@ TEST_F(CanvasExtensionsTest, ARollStoppedByItsIdKeepsTheLastNumberShown) {
   world.Frames(15);
   EXPECT_EQ(label->text(), last);
   EXPECT_EQ(Got(), "");
+
+  // A label destroyed during its roll ends the roll quietly.
+  pf::RichText* other = Label("0");
+  const uint32_t second = static_cast<uint32_t>(
+      std::stoul(Run("return label:SetNumberScroll(1000, 1, 1, 0, nil, " + Recorder("end") + ")")));
+  world.Frames(2);
+  pf::DestroyImmediate(other->node());
+  world.Frames(2);
+  EXPECT_FALSE(routines->IsRunning(second));
+  EXPECT_EQ(Got(), "");
+}
+
+TEST_F(CanvasExtensionsTest, AColourGradientTurnsTheLabelsGradientOn) {
+  pf::RichText* label = Label("x");
+  Run("CS.TextExtension.SetColorGradient(label, {r = 1, g = 0, b = 0}, {r = 0, g = 1, b = 0}, {r = 0, g = 0, b = 1}, "
+      "{r = 1, g = 1, b = 1, a = 0.5})");
+  EXPECT_TRUE(label->enableVertexGradient);
+  EXPECT_EQ(label->colorGradient.topLeft, pf::Color(1, 0, 0, 1));
+  EXPECT_EQ(label->colorGradient.topRight, pf::Color(0, 1, 0, 1));
+  EXPECT_EQ(label->colorGradient.bottomLeft, pf::Color(0, 0, 1, 1));
+  EXPECT_EQ(label->colorGradient.bottomRight, pf::Color(1, 1, 1, 0.5f));
 }
 
 TEST_F(CanvasExtensionsTest, FillRatiosStayWithinZeroAndOne) {
@@ -277,6 +324,12 @@ TEST_F(CanvasExtensionsTest, FillRatiosStayWithinZeroAndOne) {
         << c.args;
     EXPECT_FLOAT_EQ(image->fillAmount(), c.ratio) << c.args;
   }
+  // The tween form answers the ratio at once and fills after its delay and duration.
+  EXPECT_FLOAT_EQ(std::stof(Run("return image:TweenFillAmount(30, 20, 0.3, 0.2)")), 1);
+  world.Frames(2);
+  EXPECT_FLOAT_EQ(image->fillAmount(), 0.4f) << "still waiting";
+  world.Frames(5);
+  EXPECT_FLOAT_EQ(image->fillAmount(), 1);
 }
 
 TEST_F(CanvasExtensionsTest, UpdateChildCopiesTheTemplateOrHidesTheRest) {
