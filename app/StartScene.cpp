@@ -74,6 +74,7 @@
 #include "ui/link/OnAnimationEnd.h"
 #include "ui/link/OnAnimationStart.h"
 #include "ui/link/UIEventForward.h"
+#include "ui/extensions/ExtensionLuaExport.h"
 #include "ui/link/UILinkLuaExport.h"
 #include "ui/lists/ListTypes.h"
 #include "ui/lua/LuaHost.h"
@@ -144,6 +145,8 @@ void StartScene::InstallLuaExports() {
   UIHelperMap::Install();
   EntityExtensionMap::InstallLuaExport();
   LuaHost::AddExporter(&pf::tk::ToolkitLua::Register);
+  // After the widget exporters: it adds methods to their classes.
+  ExtensionLuaExport::Install();
 }
 
 bool StartScene::ApplySettingsFile(const std::filesystem::path& file, std::vector<std::string>& baseItems) {

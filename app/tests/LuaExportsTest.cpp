@@ -150,20 +150,10 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
   pf::LuaState* lua = LuaHost::GetLuaState();
   ASSERT_NE(lua, nullptr);
 
-  const std::string kExtensions = "Lua UI extension functions";
   const std::string kUnknownMembers = "nothing built so far gives its members";
   const std::string kSubsystem9 = "subsystem 9 (3D screens)";
   const std::string kSubsystem10 = "subsystem 10 (chat and publisher SDK)";
   const std::map<std::string_view, std::string> waiting = {
-      {"VerticalProgressBarExtension", kExtensions},
-      {"VisualElementExtension", kExtensions},
-      {"FilledSliderExtension", kExtensions},
-      {"ProgressBarExtension", kExtensions},
-      {"ButtonExtension", kExtensions},
-      {"ImageExtension", kExtensions},
-      {"SliderExtension", kExtensions},
-      {"ToggleExtension", kExtensions},
-      {"DraggableExtension", kExtensions},
       {"Base3DUIScene", kSubsystem9},
       {"Troops3DUIScene", kSubsystem9},
       {"pf.RichTextTweens", kUnknownMembers},
@@ -276,7 +266,6 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       {"SDK_Basic", kSubsystem10},
       {"TimeLineController", kSubsystem9},
       {"TimeLineCGSceneData", kSubsystem9},
-      {"LuaSupportedEventType", kExtensions},
   };
   for (const auto& [name, reason] : laterClasses) {
     if (isBound(name))
@@ -285,12 +274,11 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
       std::cout << "[waiting] " << name << ": " << reason << "\n";
   }
 
-  // Strict: every class of subsystems 1 to 4 whose members a Part gives is bound. What may
-  // still wait: the classes of subsystems 9 and 10, and the kinds whose members no Part gives
-  // (engine and package kinds, named under "pf.", the radial layout group and DirVec4).
-  // kExtensions: until the extension classes land with their issue; an allowed reason that
-  // nothing waits for any more must be taken off.
-  const std::set<std::string> allowed = {kSubsystem9, kSubsystem10, kUnknownMembers, kExtensions};
+  // Strict: every listed class of subsystems 1 to 4 with known members is bound. What may still
+  // wait: the classes of subsystems 9 and 10, and the kinds whose members nothing describes
+  // (engine and package kinds, named under "pf.", the radial layout group and DirVec4). An
+  // allowed reason that nothing waits for any more must be taken off.
+  const std::set<std::string> allowed = {kSubsystem9, kSubsystem10, kUnknownMembers};
   const std::set<std::string_view> unknownGameKinds = {"RadialLayoutGroup", "DirVec4"};
   std::set<std::string> used;
   auto strict = [&](std::string_view name, const std::string& reason) {
@@ -298,7 +286,7 @@ TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
     EXPECT_TRUE(allowed.count(reason)) << name << " waits for \"" << reason << "\": it must be bound";
     if (reason == kUnknownMembers) {
       EXPECT_TRUE(name.starts_with("pf.") || unknownGameKinds.count(name))
-          << name << " is a class of the game: a Part gives its members, so it must be bound";
+          << name << " is a class of the game: its members are known, so it must be bound";
     }
   };
   for (const auto& [name, reason] : waiting) strict(name, reason);

@@ -76,4 +76,8 @@ void QueuedAssetLoader::UnloadScene(pf::World&, const std::string& asset, Unload
   queue->UnloadScene(asset, cb);
 }
 
+void QueuedAssetLoader::UnloadAsset(pf::Object* asset) {
+  if (QueuedResourceComponent* queue = m_kQueue.Get()) queue->UnloadAsset(asset);
+}
+
 }  // namespace hm

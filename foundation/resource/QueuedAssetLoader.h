@@ -21,6 +21,8 @@ class QueuedAssetLoader : public pf::AssetLoader {
   // an answer the queue gives during the call, are answered on a later frame instead.
   void LoadAsset(const std::string& asset, int priority, const pf::LoadAssetCallbacks& callbacks,
                  std::any userData) override;
+  // The queue's UnloadAsset.
+  void UnloadAsset(pf::Object* asset) override;
 
  private:
   pf::Ref<QueuedResourceComponent> m_kQueue;

@@ -34,10 +34,16 @@ void RichDropdown::ClearOptions() {
   RefreshShownValue();
 }
 
+void RichDropdown::ClearSelection() {
+  value_ = -1;
+  RefreshShownValue();
+}
+
 void RichDropdown::RefreshShownValue() {
   RichText* caption = captionText.Get();
   if (!caption) return;
-  caption->SetText(options_.empty() ? std::string() : options_[static_cast<size_t>(value_)].text);
+  const bool none = value_ < 0 || value_ >= static_cast<int>(options_.size());
+  caption->SetText(none ? std::string() : options_[static_cast<size_t>(value_)].text);
 }
 
 void RichDropdown::OnEnable() {

@@ -2,7 +2,9 @@
 // A dropdown of text options with a rich text caption. The option list is not shown as a
 // popup: scripts and tests set the value. The value is the selected option's index, kept
 // within the options (0 without any); onValueChanged hears real changes made through
-// SetValue. The caption shows the selected option's text (empty without options).
+// SetValue. ClearSelection selects nothing (value -1, without notification) until the next
+// set or change of the options. The caption shows the selected option's text (empty without
+// options or selection).
 //
 // Prefab type "RichDropdown": the Selectable fields, "options" (texts), "value",
 // "captionText" (the node of the caption's rich text label).
@@ -34,6 +36,7 @@ class RichDropdown : public Selectable {
   int value() const { return value_; }
   void SetValue(int value) { Set(value, true); }
   void SetValueWithoutNotify(int value) { Set(value, false); }
+  void ClearSelection();
   // Shows the selected option's text in the caption.
   void RefreshShownValue();
 

@@ -97,4 +97,6 @@ std::string AssetLoader::SceneNameOf(std::string_view asset) {
   return std::string(dot == std::string_view::npos ? file : file.substr(0, dot));
 }
 
+void AssetLoader::UnloadAsset(Object*) {}
+
 }  // namespace pf

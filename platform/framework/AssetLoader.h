@@ -41,6 +41,9 @@ class AssetLoader {
   // later frame. The asset belongs to the loader (it is never handed over).
   virtual void LoadAsset(const std::string& asset, int priority, const LoadAssetCallbacks& callbacks,
                          std::any userData);
+  // Takes back a plain asset that LoadAsset handed out and the caller no longer uses. The
+  // default loader keeps its assets and does nothing.
+  virtual void UnloadAsset(Object* asset);
 
   // In-memory templates for the default LoadInstance.
   void RegisterTemplate(std::string asset, TemplateFactory factory);

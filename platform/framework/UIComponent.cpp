@@ -256,6 +256,10 @@ void UIComponent::LoadAssetAsync(const std::string& assetPath, const LoadAssetCa
   GetAssetLoader().LoadAsset(assetPath, 0, callbacks, std::move(userData));
 }
 
+void UIComponent::UnloadAsset(Object* asset) {
+  if (asset != nullptr) GetAssetLoader().UnloadAsset(asset);
+}
+
 void UIComponent::Step(float elapseSeconds, float realElapseSeconds) {
   std::vector<Ref<UIFormLogic>> live;
   for (auto& [serial, ref] : m_Forms) live.push_back(ref);

@@ -57,6 +57,8 @@ class UIComponent : public FrameworkComponent {
   // One answer per call, on the main thread on a later frame: success (asset name, asset, load
   // duration, user data) or failure (asset name, status, error message, user data).
   void LoadAssetAsync(const std::string& assetPath, const LoadAssetCallbacks& callbacks, std::any userData = {});
+  // Gives an asset that LoadAssetAsync handed out back to the loader.
+  void UnloadAsset(Object* asset);
 
   void Awake() override;
   void OnDestroy() override;

@@ -282,6 +282,8 @@ void ValueType(LuaState& state, const char* name) {
 
 }  // namespace
 
+void ToolkitLua::PushEvent(lua_State* L, EventBase& e) { tk::PushEvent(L, e); }
+
 void ToolkitLua::Register(LuaState& state) {
   // Enumerations.
   LuaEnum(state, "pf.tk.DisplayStyle").Value("Flex", DisplayStyle::Flex).Value("None", DisplayStyle::None);

@@ -14,15 +14,21 @@
 //   el:Sort(function(a, b) return a.name < b.name and -1 or 1 end)  -- comparison of two elements
 // Events reach Lua as tables: type, target, currentTarget, and per kind pointerId, position,
 // localPosition, clickCount, previousValue, newValue, oldRect, newRect, stylePropertyNames.
+struct lua_State;
+
 namespace pf {
 class LuaState;
 }
 
 namespace pf::tk {
 
+class EventBase;
+
 class ToolkitLua {
  public:
   static void Register(LuaState& state);
+  // Pushes an event in the table form above (for listeners that call Lua themselves).
+  static void PushEvent(lua_State* L, EventBase& e);
 };
 
 }  // namespace pf::tk

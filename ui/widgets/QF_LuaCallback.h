@@ -1,8 +1,10 @@
 #pragma once
 // A Lua function registered with its argument array, as the QF_ widgets hold them. It is
-// called in one of two shapes:
-//   Call()        spread: fn(args[1], args[2], ...)
-//   Call(value)   event-first: fn(value, args) with args as one sequence table
+// called in one of three shapes:
+//   Call()          spread: fn(args[1], args[2], ...)
+//   Call(value)     event-first: fn(value, args) with args as one sequence table
+//   Package(value)  value first, then the arguments spread: fn(value, args[1], args[2], ...);
+//                   the list goes straight onto the Lua stack (no native copy per call)
 // Errors are logged. Release frees the function's handle (and those of the arguments) at once,
 // rather than at a later collection.
 #include <utility>
@@ -33,6 +35,21 @@ class QF_LuaCallback {
     const pf::LuaFunction fn = fn_;
     const pf::LuaArray args = args_;
     if (fn) Report(fn.Invoke(value, args));
+  }
+
+  template <typename V>
+  void Package(const V& value) const {
+    lua_State* L = fn_.ref().state();
+    if (!L || !fn_) return;
+    if (!lua_checkstack(L, static_cast<int>(args_.size()) + 4)) {
+      Report(pf::LuaResult::Failure("stack overflow"));
+      return;
+    }
+    // Pushed before the call, so the call may release or replace this callback.
+    fn_.Push(L);
+    pf::LuaPush(L, value);
+    for (const pf::LuaValue& a : args_) a.Push(L);
+    Report(pf::LuaFunction::CallOnStack(L, static_cast<int>(args_.size()) + 1));
   }
 
   void Release() {

@@ -77,6 +77,23 @@ TEST_F(RichControlsTest, RichDropdownKeepsItsValueWithinItsOptions) {
   EXPECT_EQ(heard.size(), 2u);
 }
 
+TEST_F(RichControlsTest, RichDropdownCanSelectNothingUntilTheNextSet) {
+  auto* dropdown = Box("dropdown", canvasNode, {0, 0, 200, 40})->node()->AddComponent<RichDropdown>();
+  RichText* caption = Caption(dropdown->node());
+  dropdown->captionText = caption;
+  std::vector<int> heard;
+  dropdown->onValueChanged.AddListener([&](int v) { heard.push_back(v); });
+  dropdown->AddOptions({"low", "mid"});
+  dropdown->ClearSelection();
+  EXPECT_EQ(dropdown->value(), -1);
+  EXPECT_EQ(caption->text(), "");
+  EXPECT_TRUE(heard.empty()) << "clearing is not heard";
+  dropdown->SetValue(1);
+  EXPECT_EQ(dropdown->value(), 1);
+  EXPECT_EQ(caption->text(), "mid");
+  EXPECT_EQ(heard, (std::vector<int>{1}));
+}
+
 TEST_F(RichControlsTest, PrefabsCarryTheRichControlsAndCopiesKeepThem) {
   auto prefab = PrefabLoader::Parse(R"({"name": "Panel", "rect": {}, "components": [
         {"type": "UIParticle", "scale": [2, 3, 4]}],
