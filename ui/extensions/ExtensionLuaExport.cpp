@@ -65,11 +65,22 @@ namespace tkp = pf::tk;
 using VE = tkp::VisualElement;
 using Type = LuaSupportedEventType;
 
-// The operation as a function of the extension class and a method of the widget's class.
+// The operation as a function of the extension class and a method of the widget's class; f is the
+// extension's static function, or a lambda picking one of an overloaded name.
 template <typename W, typename F>
 void Both(Ext& ext, W& widget, std::string_view name, F f) {
   ext.Function(name, f);
   widget.Method(name, std::move(f));
+}
+
+// The click, event and value-changed registrations of a retained-mode value control, as
+// functions of the extension class `name` (of X) and methods of the control's class.
+template <typename X, typename W>
+void ValueControl(pf::LuaState& state, std::string_view name, W& widget) {
+  Ext ext(state, name);
+  Both(ext, widget, "RegisterLuaClick", &X::RegisterLuaClick);
+  Both(ext, widget, "RegisterLuaEvent", &X::RegisterLuaEvent);
+  Both(ext, widget, "RegisterLuaValueChanged", &X::RegisterLuaValueChanged);
 }
 
 // value followed by the elements 1..n of args.
@@ -88,64 +99,44 @@ void Canvas(pf::LuaState& state) {
 
   Ext button(state, "ButtonExtension");
   pf::LuaClass<pf::Button, pf::Selectable> canvasButton(state, "pf.Button");
-  Both(button, canvasButton, "RegisterLuaClick", [](pf::Button* b, LuaFunction f, LuaVarArgs a) {
-    ButtonExtension::RegisterLuaClick(b, std::move(f), std::move(a));
-  });
-  Both(button, canvasButton, "RemoveAllClick", [](pf::Button* b) { ButtonExtension::RemoveAllClick(b); });
+  Both(button, canvasButton, "RegisterLuaClick", &ButtonExtension::RegisterLuaClick);
+  Both(button, canvasButton, "RemoveAllClick", &ButtonExtension::RemoveAllClick);
 
   Ext toggle(state, "ToggleExtension");
   pf::LuaClass<pf::Toggle, pf::Selectable> canvasToggle(state, "pf.Toggle");
-  Both(toggle, canvasToggle, "RegisterLuaClick", [](pf::Toggle* t, LuaFunction f, LuaVarArgs a) {
-    ToggleExtension::RegisterLuaClick(t, std::move(f), std::move(a));
-  });
-  Both(toggle, canvasToggle, "RemoveAllClick", [](pf::Toggle* t) { ToggleExtension::RemoveAllClick(t); });
+  Both(toggle, canvasToggle, "RegisterLuaClick", &ToggleExtension::RegisterLuaClick);
+  Both(toggle, canvasToggle, "RemoveAllClick", &ToggleExtension::RemoveAllClick);
 
   Ext slider(state, "SliderExtension");
   pf::LuaClass<pf::Slider, pf::Selectable> canvasSlider(state, "pf.Slider");
-  Both(slider, canvasSlider, "RegisterLuaValueChanged", [](pf::Slider* s, LuaFunction f, LuaVarArgs a) {
-    SliderExtension::RegisterLuaValueChanged(s, std::move(f), std::move(a));
-  });
-  Both(slider, canvasSlider, "RemoveAllClick", [](pf::Slider* s) { SliderExtension::RemoveAllClick(s); });
+  Both(slider, canvasSlider, "RegisterLuaValueChanged", &SliderExtension::RegisterLuaValueChanged);
+  Both(slider, canvasSlider, "RemoveAllClick", &SliderExtension::RemoveAllClick);
 
   Ext drag(state, "DraggableExtension");
   pf::LuaClass<Draggable, pf::Component> draggable(state, "Draggable");
-  Both(drag, draggable, "RegisterLuaPointerDown",
-       [](Draggable* d, LuaFunction f) { DraggableExtension::RegisterLuaPointerDown(d, std::move(f)); });
-  Both(drag, draggable, "RegisterLuaPointerMove",
-       [](Draggable* d, LuaFunction f) { DraggableExtension::RegisterLuaPointerMove(d, std::move(f)); });
-  Both(drag, draggable, "RegisterLuaPointerUp",
-       [](Draggable* d, LuaFunction f) { DraggableExtension::RegisterLuaPointerUp(d, std::move(f)); });
-  Both(drag, draggable, "RegisterLuaPointerClick",
-       [](Draggable* d, LuaFunction f) { DraggableExtension::RegisterLuaPointerClick(d, std::move(f)); });
-  Both(drag, draggable, "RemoveAllPointEvent", [](Draggable* d) { DraggableExtension::RemoveAllPointEvent(d); });
+  Both(drag, draggable, "RegisterLuaPointerDown", &DraggableExtension::RegisterLuaPointerDown);
+  Both(drag, draggable, "RegisterLuaPointerMove", &DraggableExtension::RegisterLuaPointerMove);
+  Both(drag, draggable, "RegisterLuaPointerUp", &DraggableExtension::RegisterLuaPointerUp);
+  Both(drag, draggable, "RegisterLuaPointerClick", &DraggableExtension::RegisterLuaPointerClick);
+  Both(drag, draggable, "RemoveAllPointEvent", &DraggableExtension::RemoveAllPointEvent);
 
   Ext scroll(state, "ScrollRectExtension");
   pf::LuaClass<pf::ScrollRect, pf::Component> scrollRect(state, "pf.ScrollRect");
-  Both(scroll, scrollRect, "RegisterLuaValueChanged", [](pf::ScrollRect* s, LuaFunction f, LuaVarArgs a) {
-    ScrollRectExtension::RegisterLuaValueChanged(s, std::move(f), std::move(a));
-  });
-  Both(scroll, scrollRect, "ScrollTo", [](pf::ScrollRect* s, int i) { ScrollRectExtension::ScrollTo(s, i); });
+  Both(scroll, scrollRect, "RegisterLuaValueChanged", &ScrollRectExtension::RegisterLuaValueChanged);
+  Both(scroll, scrollRect, "ScrollTo", &ScrollRectExtension::ScrollTo);
 
   Ext input(state, "InputExtension");
   pf::LuaClass<pf::InputField, pf::Selectable> inputField(state, "pf.InputField");
-  Both(input, inputField, "RegisterLuaCall", [](pf::InputField* i, LuaFunction f, LuaVarArgs a) {
-    InputExtension::RegisterLuaCall(i, std::move(f), std::move(a));
-  });
+  Both(input, inputField, "RegisterLuaCall", &InputExtension::RegisterLuaCall);
 
   Ext richInput(state, "RichInputExtension");
   pf::LuaClass<pf::RichInputField, pf::InputField> richInputField(state, "pf.RichInputField");
-  Both(richInput, richInputField, "RegisterLuaCall", [](pf::RichInputField* i, LuaFunction f, LuaVarArgs a) {
-    RichInputExtension::RegisterLuaCall(i, std::move(f), std::move(a));
-  });
-  Both(richInput, richInputField, "RegisterEndEditLuaCall", [](pf::RichInputField* i, LuaFunction f, LuaVarArgs a) {
-    RichInputExtension::RegisterEndEditLuaCall(i, std::move(f), std::move(a));
-  });
+  Both(richInput, richInputField, "RegisterLuaCall", &RichInputExtension::RegisterLuaCall);
+  Both(richInput, richInputField, "RegisterEndEditLuaCall", &RichInputExtension::RegisterEndEditLuaCall);
 
   Ext recycle(state, "RecycleScrollRectExtension");
   pf::LuaClass<RecycleScrollRectBase, pf::Component> list(state, "RecycleScrollRectBase");
-  Both(recycle, list, "RegisterLuaCall", [](RecycleScrollRectBase* l, LuaFunction f, LuaVarArgs a) {
-    RecycleScrollRectExtension::RegisterLuaCall(l, std::move(f), std::move(a));
-  });
+  Both(recycle, list, "RegisterLuaCall", &RecycleScrollRectExtension::RegisterLuaCall);
 
   Ext dropdown(state, "DropdownExtension");
   pf::LuaClass<pf::RichDropdown, pf::Selectable> rich(state, "pf.RichDropdown");
@@ -170,18 +161,12 @@ void Canvas(pf::LuaState& state) {
       .Method("Stop", &pf::VideoPlayer::Stop)
       .Property("isPrepared", &pf::VideoPlayer::isPrepared)
       .Property("isPlaying", &pf::VideoPlayer::isPlaying);
-  Both(video, player, "RegisterLuaPrepareCompleted", [](pf::VideoPlayer* p, LuaFunction f, LuaVarArgs a) {
-    VideoPlayerExtension::RegisterLuaPrepareCompleted(p, std::move(f), std::move(a));
-  });
-  Both(video, player, "RegisterLuaLoopPointReached", [](pf::VideoPlayer* p, LuaFunction f, LuaVarArgs a) {
-    VideoPlayerExtension::RegisterLuaLoopPointReached(p, std::move(f), std::move(a));
-  });
+  Both(video, player, "RegisterLuaPrepareCompleted", &VideoPlayerExtension::RegisterLuaPrepareCompleted);
+  Both(video, player, "RegisterLuaLoopPointReached", &VideoPlayerExtension::RegisterLuaLoopPointReached);
 
   Ext director(state, "PlayableDirectorExtension");
   pf::LuaClass<pf::TimelineDirector, pf::Component> timeline(state, "pf.TimelineDirector");
-  Both(director, timeline, "RegisterLuaStopped", [](pf::TimelineDirector* d, LuaFunction f, LuaVarArgs a) {
-    PlayableDirectorExtension::RegisterLuaStopped(d, std::move(f), std::move(a));
-  });
+  Both(director, timeline, "RegisterLuaStopped", &PlayableDirectorExtension::RegisterLuaStopped);
 
   using RTE = RectTransformExtension;
   Ext rect(state, "RectTransformExtension");
@@ -190,22 +175,16 @@ void Canvas(pf::LuaState& state) {
        [](pf::RectTransform* r, LuaFunction f, int count, std::optional<pf::Node*> itemTemplate) {
          RTE::UpdateChild(r, std::move(f), count, itemTemplate.value_or(nullptr));
        });
-  Both(rect, rectTransform, "SetDelay",
-       [](pf::RectTransform* r, float delay, LuaFunction f) { return RTE::SetDelay(r, delay, std::move(f)); });
-  Both(rect, rectTransform, "SetHeight", [](pf::RectTransform* r, float h) { RTE::SetHeight(r, h); });
-  Both(rect, rectTransform, "SetWidth", [](pf::RectTransform* r, float w) { RTE::SetWidth(r, w); });
-  Both(rect, rectTransform, "SetStretch", [](pf::RectTransform* r, float left, float bottom, float right, float top) {
-    RTE::SetStretch(r, left, bottom, right, top);
-  });
+  Both(rect, rectTransform, "SetDelay", &RTE::SetDelay);
+  Both(rect, rectTransform, "SetHeight", &RTE::SetHeight);
+  Both(rect, rectTransform, "SetWidth", &RTE::SetWidth);
+  Both(rect, rectTransform, "SetStretch", &RTE::SetStretch);
 
   using Fmt = std::optional<NumberFormatType>;
   Ext text(state, "TextExtension");
   pf::LuaClass<pf::Text, pf::Graphic> canvasText(state, "pf.Text");
   pf::LuaClass<pf::RichText, pf::Graphic> richText(state, "pf.RichText");
-  Both(text, richText, "SetColorGradient",
-       [](pf::RichText* l, pf::Color tl, pf::Color tr, pf::Color dl, pf::Color dr) {
-         TextExtension::SetColorGradient(l, tl, tr, dl, dr);
-       });
+  Both(text, richText, "SetColorGradient", &TextExtension::SetColorGradient);
   Both(text, canvasText, "SetNumberScroll", [](pf::Text* t, uint32_t end, uint32_t start, float d, float delay) {
     return TextExtension::SetNumberScroll(t, end, start, d, delay);
   });
@@ -219,16 +198,13 @@ void Canvas(pf::LuaState& state) {
 
   Ext image(state, "ImageExtension");
   pf::LuaClass<pf::Image, pf::Graphic> canvasImage(state, "pf.Image");
-  Both(image, canvasImage, "SetFillAmount",
-       [](pf::Image* i, float current, float max) { return ImageExtension::SetFillAmount(i, current, max); });
-  Both(image, canvasImage, "TweenFillAmount", [](pf::Image* i, float current, float max, float d, float delay) {
-    return ImageExtension::TweenFillAmount(i, current, max, d, delay);
-  });
-  Both(image, canvasImage, "SetGray", [](pf::Image* i, bool value) { ImageExtension::SetGray(i, value); });
+  Both(image, canvasImage, "SetFillAmount", &ImageExtension::SetFillAmount);
+  Both(image, canvasImage, "TweenFillAmount", &ImageExtension::TweenFillAmount);
+  Both(image, canvasImage, "SetGray", &ImageExtension::SetGray);
 
   Ext raw(state, "RawImageExtension");
   pf::LuaClass<pf::RawImage, pf::Graphic> rawImage(state, "pf.RawImage");
-  Both(raw, rawImage, "SetGray", [](pf::RawImage* i, bool value) { RawImageExtension::SetGray(i, value); });
+  Both(raw, rawImage, "SetGray", &RawImageExtension::SetGray);
 }
 
 void Toolkit(pf::LuaState& state) {
@@ -266,12 +242,9 @@ void Toolkit(pf::LuaState& state) {
   using VEX = VisualElementExtension;
   Ext ve(state, "VisualElementExtension");
   pf::LuaClass<VE> element(state, "pf.tk.Element");
-  Both(ve, element, "RegisterLuaEvent",
-       [](VE* e, Type t, LuaFunction f, LuaVarArgs a) { VEX::RegisterLuaEvent(e, t, std::move(f), std::move(a)); });
-  Both(ve, element, "RegisterLuaClick",
-       [](VE* e, LuaFunction f, LuaVarArgs a) { VEX::RegisterLuaClick(e, std::move(f), std::move(a)); });
-  Both(ve, element, "RegisterPointerDown",
-       [](VE* e, LuaFunction f, LuaVarArgs a) { VEX::RegisterPointerDown(e, std::move(f), std::move(a)); });
+  Both(ve, element, "RegisterLuaEvent", &VEX::RegisterLuaEvent);
+  Both(ve, element, "RegisterLuaClick", &VEX::RegisterLuaClick);
+  Both(ve, element, "RegisterPointerDown", &VEX::RegisterPointerDown);
   pf::LuaClass<tkp::Toggle, tkp::BindableElement> tkToggle(state, "pf.tk.Toggle");
   pf::LuaClass<tkp::TextField, tkp::BindableElement> tkField(state, "pf.tk.TextField");
   pf::LuaClass<tkp::RadioButton, tkp::BindableElement> tkRadio(state, "pf.tk.RadioButton");
@@ -284,63 +257,43 @@ void Toolkit(pf::LuaState& state) {
   Both(ve, tkRadio, "RegisterChangedCallback", [](tkp::RadioButton* c, LuaFunction f, LuaVarArgs a) {
     VEX::RegisterChangedCallback(c, std::move(f), std::move(a));
   });
-  Both(ve, element, "SetDisplay", [](VE* e, bool on) { VEX::SetDisplay(e, on); });
-  Both(ve, element, "GetDisplay", [](VE* e) { return VEX::GetDisplay(e); });
-  Both(ve, element, "SetVisibility", [](VE* e, bool on) { VEX::SetVisibility(e, on); });
-  Both(ve, element, "GetVisibility", [](VE* e) { return VEX::GetVisibility(e); });
-  Both(ve, element, "LuaWorldToLocal", [](VE* e, pf::Vec2 p) { return VEX::LuaWorldToLocal(e, p); });
-  Both(ve, element, "HasPointerCapture_New", [](VE* e, int id) { return VEX::HasPointerCapture_New(e, id); });
-  Both(ve, element, "CapturePointer_New", [](VE* e, int id) { VEX::CapturePointer_New(e, id); });
-  Both(ve, element, "ReleasePointer_New", [](VE* e, int id) { VEX::ReleasePointer_New(e, id); });
-  Both(ve, element, "DoMovePos",
-       [](VE* e, pf::Vec3 to, float d, LuaFunction f) { VEX::DoMovePos(e, to, d, std::move(f)); });
-  Both(ve, element, "GetPosition", [](VE* e) { return VEX::GetPosition(e); });
-  Both(ve, element, "SetPosition", [](VE* e, pf::Vec3 p) { VEX::SetPosition(e, p); });
-  Both(ve, element, "RegisterGeometryEvent", [](VE* e, LuaFunction f) { VEX::RegisterGeometryEvent(e, std::move(f)); });
-  Both(ve, element, "SetDelay", [](VE* e, float delay, LuaFunction f) { VEX::SetDelay(e, delay, std::move(f)); });
-  Both(ve, element, "ExecuteLua", [](VE* e, LuaFunction f) { VEX::ExecuteLua(e, std::move(f)); });
+  Both(ve, element, "SetDisplay", &VEX::SetDisplay);
+  Both(ve, element, "GetDisplay", &VEX::GetDisplay);
+  Both(ve, element, "SetVisibility", &VEX::SetVisibility);
+  Both(ve, element, "GetVisibility", &VEX::GetVisibility);
+  Both(ve, element, "LuaWorldToLocal", &VEX::LuaWorldToLocal);
+  Both(ve, element, "HasPointerCapture_New", &VEX::HasPointerCapture_New);
+  Both(ve, element, "CapturePointer_New", &VEX::CapturePointer_New);
+  Both(ve, element, "ReleasePointer_New", &VEX::ReleasePointer_New);
+  Both(ve, element, "DoMovePos", &VEX::DoMovePos);
+  Both(ve, element, "GetPosition", &VEX::GetPosition);
+  Both(ve, element, "SetPosition", &VEX::SetPosition);
+  Both(ve, element, "RegisterGeometryEvent", &VEX::RegisterGeometryEvent);
+  Both(ve, element, "SetDelay", &VEX::SetDelay);
+  Both(ve, element, "ExecuteLua", &VEX::ExecuteLua);
 
   Ext label(state, "LabelExtension");
   pf::LuaClass<tkp::Label, tkp::TextElement> tkLabel(state, "pf.tk.Label");
-  Both(label, tkLabel, "SetNumberScroll", [](tkp::Label* l, uint32_t end, uint32_t start, float d) {
-    return LabelExtension::SetNumberScroll(l, end, start, d);
-  });
+  Both(label, tkLabel, "SetNumberScroll", &LabelExtension::SetNumberScroll);
 
   Ext textElement(state, "TextElementExtension");
   pf::LuaClass<tkp::TextElement, tkp::BindableElement> tkText(state, "pf.tk.TextElement");
-  Both(textElement, tkText, "BestFit",
-       [](tkp::TextElement* t, float size, float min) { TextElementExtension::BestFit(t, size, min); });
+  Both(textElement, tkText, "BestFit", &TextElementExtension::BestFit);
 
   Ext tkButtonExt(state, "tk.ButtonExtension");
   pf::LuaClass<tkp::Button, tkp::TextElement> tkButton(state, "pf.tk.Button");
-  Both(tkButtonExt, tkButton, "RegisterLuaClick", [](tkp::Button* b, LuaFunction f, LuaVarArgs a) {
-    tk::ButtonExtension::RegisterLuaClick(b, std::move(f), std::move(a));
-  });
+  Both(tkButtonExt, tkButton, "RegisterLuaClick", &tk::ButtonExtension::RegisterLuaClick);
 
   Ext tkToggleExt(state, "tk.ToggleExtension");
-  Both(tkToggleExt, tkToggle, "RegisterLuaClick", [](tkp::Toggle* t, LuaFunction f, LuaVarArgs a) {
-    tk::ToggleExtension::RegisterLuaClick(t, std::move(f), std::move(a));
-  });
+  Both(tkToggleExt, tkToggle, "RegisterLuaClick", &tk::ToggleExtension::RegisterLuaClick);
 
   Ext dropdown(state, "DropdownFieldExtension");
   pf::LuaClass<tkp::DropdownField, tkp::BindableElement> field(state, "pf.tk.DropdownField");
-  Both(dropdown, field, "RegisterLuaValueChanged", [](tkp::DropdownField* d, LuaFunction f, LuaVarArgs a) {
-    DropdownFieldExtension::RegisterLuaValueChanged(d, std::move(f), std::move(a));
-  });
-  Both(dropdown, field, "SetLuaTableChoices", [](tkp::DropdownField* d, const pf::LuaTable& t, int index) {
-    DropdownFieldExtension::SetLuaTableChoices(d, t, index);
-  });
+  Both(dropdown, field, "RegisterLuaValueChanged", &DropdownFieldExtension::RegisterLuaValueChanged);
+  Both(dropdown, field, "SetLuaTableChoices", &DropdownFieldExtension::SetLuaTableChoices);
 
-  using TS = tk::SliderExtension;
-  Ext tkSliderExt(state, "tk.SliderExtension");
   pf::LuaClass<tkp::Slider, tkp::BindableElement> tkSlider(state, "pf.tk.Slider");
-  Both(tkSliderExt, tkSlider, "RegisterLuaClick",
-       [](tkp::Slider* s, LuaFunction f, LuaVarArgs a) { TS::RegisterLuaClick(s, std::move(f), std::move(a)); });
-  Both(tkSliderExt, tkSlider, "RegisterLuaEvent", [](tkp::Slider* s, Type t, LuaFunction f, LuaVarArgs a) {
-    TS::RegisterLuaEvent(s, t, std::move(f), std::move(a));
-  });
-  Both(tkSliderExt, tkSlider, "RegisterLuaValueChanged",
-       [](tkp::Slider* s, LuaFunction f, LuaVarArgs a) { TS::RegisterLuaValueChanged(s, std::move(f), std::move(a)); });
+  ValueControl<tk::SliderExtension>(state, "tk.SliderExtension", tkSlider);
 
   using FS = FilledSliderExtension;
   auto check = [](bool ok) {
@@ -358,30 +311,11 @@ void Toolkit(pf::LuaState& state) {
     check(FS::RegisterLuaValueChanged(s, std::move(f), std::move(a)));
   });
 
-  using PB = ProgressBarExtension;
-  Ext barExt(state, "ProgressBarExtension");
   pf::LuaClass<tkp::ProgressBar, tkp::BindableElement> bar(state, "pf.tk.ProgressBar");
-  Both(barExt, bar, "RegisterLuaClick",
-       [](tkp::ProgressBar* b, LuaFunction f, LuaVarArgs a) { PB::RegisterLuaClick(b, std::move(f), std::move(a)); });
-  Both(barExt, bar, "RegisterLuaEvent", [](tkp::ProgressBar* b, Type t, LuaFunction f, LuaVarArgs a) {
-    PB::RegisterLuaEvent(b, t, std::move(f), std::move(a));
-  });
-  Both(barExt, bar, "RegisterLuaValueChanged", [](tkp::ProgressBar* b, LuaFunction f, LuaVarArgs a) {
-    PB::RegisterLuaValueChanged(b, std::move(f), std::move(a));
-  });
+  ValueControl<ProgressBarExtension>(state, "ProgressBarExtension", bar);
 
-  using VB = VerticalProgressBarExtension;
-  Ext verticalExt(state, "VerticalProgressBarExtension");
   pf::LuaClass<VerticalProgressBar, tkp::BindableElement> vertical(state, "VerticalProgressBar");
-  Both(verticalExt, vertical, "RegisterLuaClick", [](VerticalProgressBar* b, LuaFunction f, LuaVarArgs a) {
-    VB::RegisterLuaClick(b, std::move(f), std::move(a));
-  });
-  Both(verticalExt, vertical, "RegisterLuaEvent", [](VerticalProgressBar* b, Type t, LuaFunction f, LuaVarArgs a) {
-    VB::RegisterLuaEvent(b, t, std::move(f), std::move(a));
-  });
-  Both(verticalExt, vertical, "RegisterLuaValueChanged", [](VerticalProgressBar* b, LuaFunction f, LuaVarArgs a) {
-    VB::RegisterLuaValueChanged(b, std::move(f), std::move(a));
-  });
+  ValueControl<VerticalProgressBarExtension>(state, "VerticalProgressBarExtension", vertical);
 }
 
 }  // namespace

@@ -12,16 +12,18 @@
 namespace hm {
 namespace {
 
-NumberScroll::Roll LabelRoll(pf::RichText* label, uint32_t end, uint32_t start, float duration, float delay,
-                             std::optional<NumberFormatType> format) {
+// The roll of a canvas text or a rich text label.
+template <typename T>
+NumberScroll::Roll TextRoll(T* text, uint32_t end, uint32_t start, float duration, float delay,
+                            std::optional<NumberFormatType> format) {
   NumberScroll::Roll r;
-  pf::Ref<pf::RichText> target(label);
-  r.target = pf::Ref<pf::Object>(label);
+  pf::Ref<T> target(text);
+  r.target = pf::Ref<pf::Object>(text);
   r.setText = [target](const std::string& s) {
-    if (pf::RichText* t = target.Get()) t->SetText(s);
+    if (T* t = target.Get()) t->SetText(s);
   };
   r.end = end;
-  r.start = start != 0 ? start : UT_Helper::ParseUInt(label->text());
+  r.start = start != 0 ? start : UT_Helper::ParseUInt(text->text());
   r.duration = duration;
   r.delay = delay;
   r.format = format;
@@ -41,30 +43,20 @@ void TextExtension::SetColorGradient(pf::RichText* label, pf::Color topLeft, pf:
 uint32_t TextExtension::SetNumberScroll(pf::Text* text, uint32_t uiEndValue, uint32_t uiStartValue, float fDuration,
                                         float fDelay) {
   if (text == nullptr) return 0;
-  NumberScroll::Roll r;
-  pf::Ref<pf::Text> target(text);
-  r.target = pf::Ref<pf::Object>(text);
-  r.setText = [target](const std::string& s) {
-    if (pf::Text* t = target.Get()) t->SetText(s);
-  };
-  r.end = uiEndValue;
-  r.start = uiStartValue != 0 ? uiStartValue : UT_Helper::ParseUInt(text->text());
-  r.duration = fDuration;
-  r.delay = fDelay;
-  return NumberScroll::Start(std::move(r));
+  return NumberScroll::Start(TextRoll(text, uiEndValue, uiStartValue, fDuration, fDelay, std::nullopt));
 }
 
 uint32_t TextExtension::SetNumberScroll(pf::RichText* label, uint32_t uiEndValue, uint32_t uiStartValue,
                                         float fDuration, float fDelay, std::optional<NumberFormatType> format) {
   if (label == nullptr) return 0;
-  return NumberScroll::Start(LabelRoll(label, uiEndValue, uiStartValue, fDuration, fDelay, format));
+  return NumberScroll::Start(TextRoll(label, uiEndValue, uiStartValue, fDuration, fDelay, format));
 }
 
 uint32_t TextExtension::SetNumberScroll(pf::RichText* label, uint32_t uiEndValue, uint32_t uiStartValue,
                                         float fDuration, float fDelay, std::optional<NumberFormatType> format,
                                         pf::LuaFunction callback, pf::LuaVarArgs args) {
   if (label == nullptr) return 0;
-  NumberScroll::Roll r = LabelRoll(label, uiEndValue, uiStartValue, fDuration, fDelay, format);
+  NumberScroll::Roll r = TextRoll(label, uiEndValue, uiStartValue, fDuration, fDelay, format);
   if (callback) {
     auto cb = std::make_shared<QF_LuaCallback>(std::move(callback), std::move(args));
     pf::Ref<pf::RichText> target(label);
@@ -79,7 +71,7 @@ uint32_t TextExtension::SetNumberScroll(pf::RichText* label, uint32_t uiEndValue
                                         float fDuration, float fDelay, std::optional<NumberFormatType> format,
                                         NativeCallback callback, std::vector<std::any> args) {
   if (label == nullptr) return 0;
-  NumberScroll::Roll r = LabelRoll(label, uiEndValue, uiStartValue, fDuration, fDelay, format);
+  NumberScroll::Roll r = TextRoll(label, uiEndValue, uiStartValue, fDuration, fDelay, format);
   if (callback) {
     pf::Ref<pf::RichText> target(label);
     r.onEnd = [callback = std::move(callback), args = std::move(args), target] {
