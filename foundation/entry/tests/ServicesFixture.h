@@ -1,17 +1,67 @@
 #pragma once
-// Shared pieces of the service-level tests: a log listener and a fixture owning a test world,
-// whose GameEntry slots are refilled on set-up and once the world is gone.
+// Shared pieces of the service-level tests: a log listener, the quiet refill of the GameEntry
+// slots, an asset loader that can hold its answers, and a fixture owning a test world, whose
+// GameEntry slots are refilled on set-up and once the world is gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <any>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/entry/GameEntry.h"
 #include "platform/core/Log.h"
+#include "platform/framework/AssetLoader.h"
 #include "platform/testkit/TestWorld.h"
 
 namespace hm::test {
+
+// Points the GameEntry slots at the current services, quietly.
+inline void FillGameEntry() {
+  const pf::LogLevel level = pf::Log::ConsoleLevel();
+  pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
+  GameEntry::InitBuiltinComponents();
+  GameEntry::InitCustomComponents();
+  pf::Log::SetConsoleLevel(level);
+}
+
+// Plain assets from memory, answered on the next frame or held until Release; records the
+// requests and the unloads.
+class HeldAssetLoader : public pf::AssetLoader {
+ public:
+  void LoadAsset(const std::string& asset, int priority, const pf::LoadAssetCallbacks& callbacks,
+                 std::any userData) override {
+    requests.push_back(asset);
+    if (hold) {
+      held.push_back({asset, callbacks, std::move(userData)});
+      return;
+    }
+    pf::AssetLoader::LoadAsset(asset, priority, callbacks, std::move(userData));
+  }
+  void UnloadAsset(pf::Object* asset) override { unloaded.push_back(asset); }
+  void Release() {
+    hold = false;
+    auto pending = std::move(held);
+    held.clear();
+    for (auto& r : pending) pf::AssetLoader::LoadAsset(r.asset, 0, r.callbacks, std::move(r.userData));
+  }
+  // How many times asset was requested.
+  int Count(const std::string& asset) const {
+    return static_cast<int>(std::count(requests.begin(), requests.end(), asset));
+  }
+
+  struct Held {
+    std::string asset;
+    pf::LoadAssetCallbacks callbacks;
+    std::any userData;
+  };
+  std::vector<std::string> requests;
+  std::vector<Held> held;
+  std::vector<pf::Object*> unloaded;
+  bool hold = false;
+};
 
 // Every log line while alive.
 class LogCapture {
@@ -33,14 +83,7 @@ class ServicesFixture : public ::testing::Test {
   ServicesFixture() : worldPtr(std::make_unique<pf::TestWorld>()), world(*worldPtr) {}
   ~ServicesFixture() override { CloseWorld(); }
 
-  // Points the GameEntry slots at the current services, quietly.
-  static void FillGameEntry() {
-    const pf::LogLevel level = pf::Log::ConsoleLevel();
-    pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
-    GameEntry::InitBuiltinComponents();
-    GameEntry::InitCustomComponents();
-    pf::Log::SetConsoleLevel(level);
-  }
+  static void FillGameEntry() { test::FillGameEntry(); }
 
   // Destroys the world; no GameEntry slot outlives its service.
   void CloseWorld() {

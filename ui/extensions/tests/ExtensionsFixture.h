@@ -5,16 +5,13 @@
 // Lua keeps what the listeners hear in the global table `got`.
 #include <gtest/gtest.h>
 
-#include <any>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "foundation/entry/GameEntry.h"
+#include "foundation/entry/tests/ServicesFixture.h"
 #include "foundation/time/RoutineComponent.h"
 #include "platform/assets/ContentStore.h"
-#include "platform/core/Log.h"
-#include "platform/framework/AssetLoader.h"
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/UIComponent.h"
 #include "platform/toolkit/tests/ToolkitFixture.h"
@@ -25,37 +22,6 @@
 #include "ui/widgets/WidgetTypes.h"
 
 namespace hm::test {
-
-// Plain assets from memory, answered on the next frame or held until Release; counts unloads.
-class HeldAssetLoader : public pf::AssetLoader {
- public:
-  void LoadAsset(const std::string& asset, int priority, const pf::LoadAssetCallbacks& callbacks,
-                 std::any userData) override {
-    requests.push_back(asset);
-    if (hold) {
-      held.push_back({asset, callbacks, std::move(userData)});
-      return;
-    }
-    pf::AssetLoader::LoadAsset(asset, priority, callbacks, std::move(userData));
-  }
-  void UnloadAsset(pf::Object* asset) override { unloaded.push_back(asset); }
-  void Release() {
-    hold = false;
-    auto pending = std::move(held);
-    held.clear();
-    for (auto& r : pending) pf::AssetLoader::LoadAsset(r.asset, 0, r.callbacks, std::move(r.userData));
-  }
-
-  struct Held {
-    std::string asset;
-    pf::LoadAssetCallbacks callbacks;
-    std::any userData;
-  };
-  std::vector<std::string> requests;
-  std::vector<Held> held;
-  std::vector<pf::Object*> unloaded;
-  bool hold = false;
-};
 
 class ExtensionsFixture : public pf::tk::ToolkitFixture {
  protected:
@@ -83,13 +49,6 @@ class ExtensionsFixture : public pf::tk::ToolkitFixture {
     pf::DestroyImmediate(services);
     FillGameEntry();
     ToolkitFixture::TearDown();
-  }
-  static void FillGameEntry() {
-    const pf::LogLevel level = pf::Log::ConsoleLevel();
-    pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
-    GameEntry::InitBuiltinComponents();
-    GameEntry::InitCustomComponents();
-    pf::Log::SetConsoleLevel(level);
   }
   std::string Run(const std::string& code) { return lua.Run(code); }
   pf::LuaResult Try(const std::string& code) { return lua.host->DoString(code, "calling"); }

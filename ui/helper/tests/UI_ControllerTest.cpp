@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <any>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "platform/engine/SpriteAtlas.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/engine/VideoClip.h"
-#include "platform/framework/AssetLoader.h"
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/UIComponent.h"
 #include "platform/lua/LuaCoreExport.h"
@@ -31,39 +29,6 @@
 
 namespace hm {
 namespace {
-
-// The UI service's loader: records every plain asset load and answers from its in-memory
-// assets on the next frame, or keeps the requests until Release while holding.
-class ArtLoader : public pf::AssetLoader {
- public:
-  void LoadAsset(const std::string& asset, int priority, const pf::LoadAssetCallbacks& callbacks,
-                 std::any userData) override {
-    requests.push_back(asset);
-    if (hold) {
-      held.push_back({asset, callbacks, std::move(userData)});
-      return;
-    }
-    pf::AssetLoader::LoadAsset(asset, priority, callbacks, std::move(userData));
-  }
-  void Release() {
-    hold = false;
-    auto pending = std::move(held);
-    held.clear();
-    for (auto& r : pending) pf::AssetLoader::LoadAsset(r.asset, 0, r.callbacks, std::move(r.userData));
-  }
-  int Count(const std::string& asset) const {
-    return static_cast<int>(std::count(requests.begin(), requests.end(), asset));
-  }
-
-  struct Held {
-    std::string asset;
-    pf::LoadAssetCallbacks callbacks;
-    std::any userData;
-  };
-  std::vector<std::string> requests;
-  std::vector<Held> held;
-  bool hold = false;
-};
 
 // Log lines with their levels while alive.
 class LevelLog {
@@ -95,7 +60,7 @@ class UIControllerTest : public test::ServicesFixture {
   UIControllerTest() {
     pf::MainThread::Clear();
     pf::MainThread::BindToCurrentThread();
-    loader = std::make_shared<ArtLoader>();
+    loader = std::make_shared<test::HeldAssetLoader>();
     services = pf::Node::Create("Services");
     services->SetActive(false);
     base = services->AddComponent<pf::BaseComponent>();
@@ -129,7 +94,7 @@ class UIControllerTest : public test::ServicesFixture {
   }
   void Frames(int n = 3) { worldPtr->Frames(n); }
 
-  std::shared_ptr<ArtLoader> loader;
+  std::shared_ptr<test::HeldAssetLoader> loader;
   pf::ContentStore store;
   pf::Node* services = nullptr;
   pf::BaseComponent* base = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/entry/GameEntry.h"
+#include "foundation/entry/tests/ServicesFixture.h"
 #include "foundation/gfx/GfxComponent.h"
 #include "foundation/gfx/RD_Gfx.h"
 #include "foundation/time/RoutineComponent.h"
@@ -83,23 +84,15 @@ class UIEffectHostsTest : public pf::CanvasFixture {
     services->AddComponent<TimeComponent>();
     gfx = services->AddComponent<GfxComponent>();
     routines = services->AddComponent<RoutineComponent>();
-    FillGameEntry();
+    test::FillGameEntry();
     canvas->sortingOrder = 5;
   }
   void TearDown() override {
     WidgetServices::Set({});
     pf::DestroyImmediate(services);
-    FillGameEntry();
+    test::FillGameEntry();
     CanvasFixture::TearDown();
   }
-  static void FillGameEntry() {
-    const pf::LogLevel level = pf::Log::ConsoleLevel();
-    pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
-    GameEntry::InitBuiltinComponents();
-    GameEntry::InitCustomComponents();
-    pf::Log::SetConsoleLevel(level);
-  }
-
   // A component added to a new inactive UI node under parent, set up, then the node shown.
   template <typename T, typename Setup>
   T* Host(pf::Node* parent, Setup setup, bool show = true) {
