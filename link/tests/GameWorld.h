@@ -25,6 +25,7 @@
 #include "foundation/time/TimerComponent.h"
 #include "link/account/AccountManager.h"
 #include "link/account/AccountServices.h"
+#include "link/network/NetworkChannelHelper.h"
 #include "link/procedure/GameProcedures.h"
 #include "link/procedure/ProcedureBase.h"
 #include "link/procedure/ProcedureServices.h"
@@ -127,6 +128,22 @@ class GameWorld : public pf::TestWorld {
     AccountServices::Set(std::move(hooks));
     AtEnd([] { AccountServices::Set({}); });
     return peer;
+  }
+
+  // A TCP channel `name` of `network` whose helper fires on the GameEntry event service,
+  // connected to `peer` on loopback and accepted by it within 5 s of real time; null when it
+  // was not made or not accepted in time.
+  std::shared_ptr<pf::NetworkChannel> ConnectChannel(pf::NetworkComponent& network, const std::string& name,
+                                                     pf::GameServerPeer& peer) {
+    std::shared_ptr<pf::NetworkChannel> channel = network.CreateNetworkChannel(
+        name, pf::ServiceType::Tcp, std::make_unique<NetworkChannelHelper>(*GameEntry::Event()));
+    if (channel == nullptr) return nullptr;
+    const int before = peer.ConnectionCount();
+    channel->Connect("127.0.0.1", peer.Port());
+    if (!StepUntil([&] { return channel->Connected(); }, pf::StepLimit::Time(std::chrono::seconds(5))) ||
+        !peer.WaitForConnections(before + 1, std::chrono::seconds(5)))
+      return nullptr;
+    return channel;
   }
 
   // The statuses of the reports waiting to go out.

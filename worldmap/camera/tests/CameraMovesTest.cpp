@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "foundation/subscenes/Base3DUIScene.h"
-#include "link/network/NetworkChannelHelper.h"
 #include "link/network/NetworkSendEventArgs.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Object.h"
@@ -557,12 +556,8 @@ TEST(CameraMovesTest, TheViewReportReachesTheGameServerOnLoopback) {
     pf::GameServerPeer peer;
     ASSERT_TRUE(peer.Start());
     auto* network = w.Add<pf::NetworkComponent>();
-    auto channel = network->CreateNetworkChannel("PathFinding", pf::ServiceType::Tcp,
-                                                 std::make_unique<NetworkChannelHelper>(*GameEntry::Event()));
-    ASSERT_NE(channel, nullptr);
+    ASSERT_NE(w.ConnectChannel(*network, "PathFinding", peer), nullptr);
     const pf::StepLimit real = pf::StepLimit::Time(std::chrono::seconds(5));
-    channel->Connect("127.0.0.1", peer.Port());
-    ASSERT_TRUE(w.StepUntil([&] { return channel->Connected(); }, real));
     w.SetView(-20);
     w.camera->ResetRayTime();
     ASSERT_TRUE(w.StepUntil([&] { return !peer.MessagesNamed("see").empty(); }, real));

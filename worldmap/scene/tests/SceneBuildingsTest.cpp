@@ -101,23 +101,14 @@ std::string Wall(int level) { return UT_Helper::Format(GameDef::field2_wall_B_lv
 class BuildingWorld : public SceneWorld {
  public:
   explicit BuildingWorld(GeneratedMap generated = Blank(60, 60), const Json& player = kPlayer)
-      : SceneWorld(std::move(generated)) {
+      : SceneWorld(std::move(generated), {{"stepless_map.txt", kBuildingRows},
+                                          {"tiles.txt", TilesRows()},
+                                          {"buildings.txt", BuildingsRows()},
+                                          {"camp.txt", CampRows()}}) {
     if (GameEntry::TimeComp() == nullptr) {
       Add<TimeComponent>();
       GameEntry::InitCustomComponents();
     }
-    cfg->SetTextAssetLoader([](const std::string& asset, GameConfigComponent::TextLoaded done) {
-      std::string text = R"({"rows": []})";
-      if (asset.find("stepless_map") != std::string::npos) text = kBuildingRows;
-      if (asset.find("/tiles.txt") != std::string::npos) text = TilesRows();
-      if (asset.find("/buildings.txt") != std::string::npos) text = BuildingsRows();
-      if (asset.find("/camp.txt") != std::string::npos) text = CampRows();
-      const bool table = asset.find("/db/") != std::string::npos;
-      pf::MainThread::Post([done, text, table] { table ? done(text, "") : done(std::nullopt, "missing"); });
-    });
-    cfg->UnInit();
-    cfg->LoadConfigs();
-    EXPECT_TRUE(StepUntil([this] { return cfg->IsInit(); }));
     // The cells read their rows as the client wires them.
     MapServices::Set({.GetTiles = [](int id) -> const TilesConfig* {
                         return GameEntry::GameCfg()->GetConfig<TilesConfig>(id, "tiles");

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "link/network/EventTag.h"
-#include "link/network/NetworkChannelHelper.h"
 #include "link/network/NetworkSendEventArgs.h"
 #include "link/player/WorldMapHooks.h"
 #include "platform/network/NetworkComponent.h"
@@ -128,12 +127,8 @@ TEST(SceneLifecycleTest, DisposeEndsTheViewAndEverySubscriptionAndHidesTheEntiti
   pf::GameServerPeer peer;
   ASSERT_TRUE(peer.Start());
   auto* network = w.Add<pf::NetworkComponent>();
-  auto channel = network->CreateNetworkChannel("Scene", pf::ServiceType::Tcp,
-                                               std::make_unique<NetworkChannelHelper>(*GameEntry::Event()));
-  ASSERT_NE(channel, nullptr);
+  ASSERT_NE(w.ConnectChannel(*network, "Scene", peer), nullptr);
   const pf::StepLimit real = pf::StepLimit::Time(std::chrono::seconds(5));
-  channel->Connect("127.0.0.1", peer.Port());
-  ASSERT_TRUE(w.StepUntil([&] { return channel->Connected(); }, real));
 
   SceneWorld::Login(kPlayer);
   const size_t before = w.events->EventHandlerCount();

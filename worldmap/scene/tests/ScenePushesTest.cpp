@@ -8,7 +8,6 @@
 #include "foundation/entity/TroopData.h"
 #include "foundation/events/GameEvents.h"
 #include "link/network/EventTag.h"
-#include "link/network/NetworkChannelHelper.h"
 #include "link/network/NetworkEventArgs.h"
 #include "link/player/MainPlayer.h"
 #include "platform/core/Transform.h"
@@ -33,6 +32,13 @@ Json Player() {
                        "morale": {"val": 1, "max": 10}}}})");
 }
 
+// A troop entry of a dynamic_units push.
+Json Unit(int64_t guid, int status, hm::Ground::Pos pos, bool route = false) {
+  Json j = TroopWorld::TroopJson(guid, status, pos, route);
+  j["type"] = 1;
+  return j;
+}
+
 class PushWorld : public SceneWorld {
  public:
   PushWorld() {
@@ -49,6 +55,15 @@ class PushWorld : public SceneWorld {
   void Push(EventTag tag, Json item) {
     events->FireNow(this, NetworkEventArgs::Create(tag, {std::move(item)}));
     Frames(1);
+  }
+
+  // Troop 201 marching from (25, 25) and troop 202 parked on (26, 26) pushed: the record of 201
+  // once its entity is shown, null when it is not.
+  std::shared_ptr<TroopData> PushMovingAndParked() {
+    Push(EventTag::dynamic_units, Json{{"a", Unit(201, 2, {25, 25}, true)}, {"b", Unit(202, 2, {26, 26})}});
+    std::shared_ptr<TroopData> record = Record(201);
+    if (record == nullptr || !StepUntil([&] { return entity->HasEntity(record->Id()); })) return nullptr;
+    return record;
   }
 
   Tiled* Cell(int x, int y) { return map->GetTiledByPos(x, y); }
@@ -124,16 +139,11 @@ TEST(ScenePushesTest, DynamicUnitsPlaceMovingParkedAndDefendingTroops) {
   PushWorld w;
   w.Cell(30, 30)->building.tid = 3;  // a city: a defender inside is not drawn
   w.Cell(32, 30)->building.tid = 1;  // a resource: a defender stays drawn
-  Json moving = TroopWorld::TroopJson(201, 2, {25, 25}, true);
-  moving["type"] = 1;
-  Json parked = TroopWorld::TroopJson(202, 2, {26, 26});
-  parked["type"] = 1;
-  Json defender = TroopWorld::TroopJson(203, 11, {30, 30});
-  defender["type"] = 1;
-  Json resourceDefender = TroopWorld::TroopJson(204, 11, {32, 30});
-  resourceDefender["type"] = 1;
-  Json badPos = TroopWorld::TroopJson(205, 2, {27, 27});
-  badPos["type"] = 1;
+  Json moving = Unit(201, 2, {25, 25}, true);
+  Json parked = Unit(202, 2, {26, 26});
+  Json defender = Unit(203, 11, {30, 30});
+  Json resourceDefender = Unit(204, 11, {32, 30});
+  Json badPos = Unit(205, 2, {27, 27});
   badPos["cur_pos"] = "27,27";
   w.Push(EventTag::dynamic_units,
          Json{{"a", moving}, {"b", parked}, {"c", defender}, {"d", resourceDefender}, {"e", badPos}});
@@ -158,15 +168,13 @@ TEST(ScenePushesTest, DynamicUnitsPlaceMovingParkedAndDefendingTroops) {
 
 TEST(ScenePushesTest, DynamicUnitsWithoutTroopModelsHideAndUnpark) {
   PushWorld w;
-  Json moving = TroopWorld::TroopJson(201, 2, {25, 25}, true);
-  moving["type"] = 1;
+  Json moving = Unit(201, 2, {25, 25}, true);
   w.Push(EventTag::dynamic_units, Json{{"a", moving}});
   const auto record = w.Record(201);
   ASSERT_TRUE(w.StepUntil([&] { return w.entity->HasEntity(record->Id()); }));
   const int id = record->Id();
 
-  Json parked = TroopWorld::TroopJson(201, 2, {25, 25});
-  parked["type"] = 1;
+  Json parked = Unit(201, 2, {25, 25});
   w.Push(EventTag::dynamic_units, Json{{"a", parked}});
   ASSERT_EQ(w.map->GetOnStopTroop(201), w.Cell(25, 25));
   EXPECT_TRUE(w.Cell(25, 25)->HasTroopByTroopId(201));
@@ -181,8 +189,7 @@ TEST(ScenePushesTest, DynamicUnitsWithoutTroopModelsHideAndUnpark) {
 
 TEST(ScenePushesTest, ThePlayersOwnTroopIsMergedIntoThePlayer) {
   PushWorld w;
-  Json own = TroopWorld::TroopJson(100, 2, {22, 23}, true);
-  own["type"] = 1;
+  Json own = Unit(100, 2, {22, 23}, true);
   own["aid"] = 5;
   w.Push(EventTag::dynamic_units, Json{{"a", own}});
   const Troop* troop = MainPlayer::Instance()->GetTroop(100);
@@ -213,13 +220,8 @@ TEST(ScenePushesTest, UnitChangesMoveAndMoraleTheRightRecord) {
 
 TEST(ScenePushesTest, ViewLeaveTakesTroopsOffTheMap) {
   PushWorld w;
-  Json moving = TroopWorld::TroopJson(201, 2, {25, 25}, true);
-  moving["type"] = 1;
-  Json parked = TroopWorld::TroopJson(202, 2, {26, 26});
-  parked["type"] = 1;
-  w.Push(EventTag::dynamic_units, Json{{"a", moving}, {"b", parked}});
-  const auto record = w.Record(201);
-  ASSERT_TRUE(w.StepUntil([&] { return w.entity->HasEntity(record->Id()); }));
+  const auto record = w.PushMovingAndParked();
+  ASSERT_NE(record, nullptr);
   const int id = record->Id();
   ASSERT_TRUE(w.Cell(26, 26)->HasTroopByTroopId(202));
 
@@ -235,13 +237,8 @@ TEST(ScenePushesTest, ViewLeaveTakesTroopsOffTheMap) {
 TEST(ScenePushesTest, TroopPositionFromEntityCellOrPlayer) {
   PushWorld w;
   auto scene = GameScene::Instance();
-  Json moving = TroopWorld::TroopJson(201, 2, {25, 25}, true);
-  moving["type"] = 1;
-  Json parked = TroopWorld::TroopJson(202, 2, {26, 26});
-  parked["type"] = 1;
-  w.Push(EventTag::dynamic_units, Json{{"a", moving}, {"b", parked}});
-  const auto record = w.Record(201);
-  ASSERT_TRUE(w.StepUntil([&] { return w.entity->HasEntity(record->Id()); }));
+  const auto record = w.PushMovingAndParked();
+  ASSERT_NE(record, nullptr);
 
   pf::Transform* t = scene->GetTroopTransform(201);
   ASSERT_NE(t, nullptr);
@@ -257,12 +254,9 @@ TEST(ScenePushesTest, TroopPositionFromEntityCellOrPlayer) {
 TEST(ScenePushesTest, TroopsOnACellParkedFirstEachOnce) {
   PushWorld w;
   auto scene = GameScene::Instance();
-  Json moving = TroopWorld::TroopJson(201, 2, {26, 26}, true);
-  moving["type"] = 1;
-  Json parked = TroopWorld::TroopJson(202, 2, {26, 26});
-  parked["type"] = 1;
-  Json elsewhere = TroopWorld::TroopJson(203, 2, {27, 26}, true);
-  elsewhere["type"] = 1;
+  Json moving = Unit(201, 2, {26, 26}, true);
+  Json parked = Unit(202, 2, {26, 26});
+  Json elsewhere = Unit(203, 2, {27, 26}, true);
   w.Push(EventTag::dynamic_units, Json{{"a", moving}, {"b", parked}, {"c", elsewhere}});
   std::vector<int64_t> guids;
   for (const auto& d : scene->GetTroops({26, 26})) guids.push_back(d->Gid());
@@ -276,13 +270,8 @@ TEST(ScenePushesTest, AUnitsPushFromTheGameServerReachesTheCell) {
   pf::GameServerPeer peer;
   ASSERT_TRUE(peer.Start());
   auto* network = w.Add<pf::NetworkComponent>();
-  auto channel = network->CreateNetworkChannel("Scene", pf::ServiceType::Tcp,
-                                               std::make_unique<NetworkChannelHelper>(*GameEntry::Event()));
-  ASSERT_NE(channel, nullptr);
+  ASSERT_NE(w.ConnectChannel(*network, "Scene", peer), nullptr);
   const pf::StepLimit real = pf::StepLimit::Time(std::chrono::seconds(5));
-  channel->Connect("127.0.0.1", peer.Port());
-  ASSERT_TRUE(w.StepUntil([&] { return channel->Connected(); }, real));
-  ASSERT_TRUE(peer.WaitForConnections(1, std::chrono::seconds(5)));
 
   ASSERT_TRUE(peer.Push(Json::array({"evt", Json::array({"units", 0, {{"[3,3]", {{"aid", 8}, {"name", "far"}}}}})})));
   const Tiled* cell = w.Cell(3, 3);

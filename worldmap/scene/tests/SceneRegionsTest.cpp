@@ -73,17 +73,7 @@ const Json kPlayer = {{"id", 42}, {"gid", 2}, {"city_pos", {27, 5}}, {"age", 30}
 
 class RegionWorld : public SceneWorld {
  public:
-  RegionWorld() : SceneWorld(TwoRegions()) {
-    cfg->SetTextAssetLoader([](const std::string& asset, GameConfigComponent::TextLoaded done) {
-      std::string text = R"({"rows": []})";
-      if (asset.find("stepless_map") != std::string::npos) text = kSceneRows;
-      if (asset.find("/camp.txt") != std::string::npos) text = CampRows();
-      const bool table = asset.find("/db/") != std::string::npos;
-      pf::MainThread::Post([done, text, table] { table ? done(text, "") : done(std::nullopt, "missing"); });
-    });
-    cfg->UnInit();
-    cfg->LoadConfigs();
-    EXPECT_TRUE(StepUntil([this] { return cfg->IsInit(); }));
+  RegionWorld() : SceneWorld(TwoRegions(), {{"camp.txt", CampRows()}}) {
     if (pf::Layers::NameToLayer("Hide") < 0) pf::Layers::SetName(20, "Hide");
     MakeGroundLink();
     pf::AssetLoader& loader = services->GetComponent<pf::BaseComponent>()->GetAssetLoader();
