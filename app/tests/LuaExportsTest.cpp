@@ -110,8 +110,6 @@ TEST(LuaExportsTest, UT_HelperBackToLoginIsTheNativeTeardown) {
   EXPECT_EQ(calls, 1);
 }
 
-// Every listed kind is bound, or waits on the list below for the issue or subsystem that
-// brings it; every class this client binds stays bound.
 // The sample scripts listen for quality changes on the event service once it is up.
 TEST(LuaExportsTest, SampleScriptsHearNativeEventsThroughTheExports) {
   BootedClient client;
@@ -135,6 +133,8 @@ TEST(LuaExportsTest, TutorialStagingIsBoundOnTheExtensionAndTheEntityService) {
             "0,0,0,0,0");
 }
 
+// Every listed kind is bound, or waits on the list below with the reason it is not bound yet;
+// every class this client binds stays bound.
 TEST(LuaExportsTest, ExportListsAreBoundOrWaiting) {
   EXPECT_EQ(LuaCustomExport::m_LuaCallNativeTypeList.size(), 138u);
   EXPECT_EQ(LuaCustomExport::m_TweenLuaCallNativeTypeList.size(), 31u);
