@@ -4,7 +4,10 @@
 // detail rows, the map data asset, the placeholder forms and the templates the march shows).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <optional>
@@ -31,14 +34,21 @@
 #include "platform/core/Node.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/World.h"
+#include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasTypes.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RawImage.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/LayerSettings.h"
+#include "platform/engine/Material.h"
 #include "platform/engine/Volume.h"
 #include "platform/engine/SpriteAtlas.h"
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/EventComponent.h"
 #include "platform/framework/UIComponent.h"
+#include "ui/extensions/ImageExtension.h"
+#include "ui/extensions/RawImageExtension.h"
 #include "ui/helper/UI_Controller.h"
 #include "ui/link/UIConfigManager.h"
 #include "ui/lua/LuaHost.h"
@@ -163,55 +173,105 @@ TEST(SampleContentTest, NativeLuaSnippetsRunAgainstTheSampleScripts) {
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
-// The 25 atlases of the launch phase load through the UI service and the resource queue
-// without a warning or an error; the login screen's server icons are in "Login".
-TEST(SampleContentTest, TheAdvanceAtlasesLoadCleanly) {
+// The base, UI and resource services over the content folder on a world of stepped clocks, the
+// entry slots pointing at them while it lives; the shared content roots and the main-thread
+// queue are as they were once it ends.
+class ContentUIServices {
+ public:
+  ContentUIServices() : m_kRoots(pf::ContentStore::Shared().Roots()) {
+    pf::CanvasTypes::Register();
+    pf::MainThread::Clear();
+    pf::MainThread::BindToCurrentThread();
+    pf::ContentStore::Shared().SetRoots({"content"});
+    assets = std::make_unique<pf::Addressables>(pf::ContentStore::Shared());
+    world = std::make_unique<pf::World>();
+    world->clock().UseSteppedSources();
+    services = pf::Node::Create("Services");
+    services->SetActive(false);
+    services->AddComponent<pf::BaseComponent>();
+    services->AddComponent<pf::UIComponent>();
+    services->AddComponent<QueuedResourceComponent>()->SetAddressables(assets.get());
+    services->SetActive(true);
+    FillSlots();
+  }
+  ~ContentUIServices() {
+    pf::DestroyImmediate(services);
+    world.reset();
+    assets.reset();
+    pf::MainThread::Clear();
+    pf::ContentStore::Shared().SetRoots(m_kRoots);
+    FillSlots();
+  }
+  // Fixed steps until done holds, 200 at the most.
+  bool StepUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i) world->Step(world->clock().fixedDeltaTime());
+    return done();
+  }
+
+  std::unique_ptr<pf::Addressables> assets;
+  std::unique_ptr<pf::World> world;
+  pf::Node* services = nullptr;
+
+ private:
   // Points the entry slots at the services of the moment, quietly.
-  auto fillSlots = [] {
+  static void FillSlots() {
     const pf::LogLevel console = pf::Log::ConsoleLevel();
     pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
     GameEntry::InitBuiltinComponents();
     pf::Log::SetConsoleLevel(console);
-  };
-  pf::CanvasTypes::Register();
-  pf::MainThread::Clear();
-  pf::MainThread::BindToCurrentThread();
-  pf::ContentStore& shared = pf::ContentStore::Shared();
-  const std::vector<std::filesystem::path> roots = shared.Roots();
-  shared.SetRoots({"content"});
-  {
-    pf::Addressables assets(shared);
-    pf::World world;
-    world.clock().UseSteppedSources();
-    pf::Node* services = pf::Node::Create("Services");
-    services->SetActive(false);
-    services->AddComponent<pf::BaseComponent>();
-    services->AddComponent<pf::UIComponent>();
-    services->AddComponent<QueuedResourceComponent>()->SetAddressables(&assets);
-    services->SetActive(true);
-    fillSlots();
-    UI_Controller* art = UI_Controller::Instance();
-    ASSERT_NE(art, nullptr);
-    WarningTap log;
-    art->Init();
-    for (int i = 0; i < 200 && art->AtlasMap().size() < UI_Controller::m_altlasdic.size(); ++i) {
-      world.Step(world.clock().fixedDeltaTime());
-    }
-    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
-    ASSERT_EQ(art->AtlasMap().size(), UI_Controller::m_altlasdic.size());
-    for (const auto& [name, atlas] : art->AtlasMap()) EXPECT_NE(atlas, nullptr) << name;
-    for (const char* icon : {"pic_server_00", "pic_server_01", "pic_server_02", "pic_server_03"}) {
-      std::shared_ptr<pf::Sprite> sprite = art->GetSprite("Login", icon);
-      ASSERT_NE(sprite, nullptr) << icon;
-      EXPECT_EQ(sprite->size(), (pf::Vec2{16, 16}));
-    }
-    pf::DestroyImmediate(services);
   }
-  pf::MainThread::Clear();
-  shared.SetRoots(roots);
-  fillSlots();
+
+  std::vector<std::filesystem::path> m_kRoots;
+};
+
+// The 25 atlases of the launch phase load through the UI service and the resource queue
+// without a warning or an error; the login screen's server icons are in "Login".
+TEST(SampleContentTest, TheAdvanceAtlasesLoadCleanly) {
+  ContentUIServices ui;
+  UI_Controller* art = UI_Controller::Instance();
+  ASSERT_NE(art, nullptr);
+  WarningTap log;
+  art->Init();
+  ui.StepUntil([&] { return art->AtlasMap().size() >= UI_Controller::m_altlasdic.size(); });
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  ASSERT_EQ(art->AtlasMap().size(), UI_Controller::m_altlasdic.size());
+  for (const auto& [name, atlas] : art->AtlasMap()) EXPECT_NE(atlas, nullptr) << name;
+  for (const char* icon : {"pic_server_00", "pic_server_01", "pic_server_02", "pic_server_03"}) {
+    std::shared_ptr<pf::Sprite> sprite = art->GetSprite("Login", icon);
+    ASSERT_NE(sprite, nullptr) << icon;
+    EXPECT_EQ(sprite->size(), (pf::Vec2{16, 16}));
+  }
 }
 
+// The grey look of the image extensions: the grey material loads through the UI service and
+// the resource queue as a material, without a warning, and each greyed graphic gets its own copy.
+TEST(SampleContentTest, TheGrayMaterialLoadsCleanly) {
+  ContentUIServices ui;
+  pf::Node* canvas = pf::Node::Create("Canvas");
+  canvas->AddComponent<pf::RectTransform>();
+  canvas->AddComponent<pf::Canvas>();
+  auto widget = [&](const char* name) {
+    pf::Node* n = pf::Node::Create(name, canvas);
+    n->AddComponent<pf::RectTransform>();
+    return n;
+  };
+  pf::Image* image = widget("Icon")->AddComponent<pf::Image>();
+  pf::RawImage* raw = widget("Photo")->AddComponent<pf::RawImage>();
+  WarningTap log;
+  ImageExtension::SetGray(image, true);
+  RawImageExtension::SetGray(raw, true);
+  ui.StepUntil([&] { return image->material != nullptr && raw->material != nullptr; });
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+  for (const pf::Graphic* g : std::initializer_list<const pf::Graphic*>{image, raw}) {
+    SCOPED_TRACE(g->node()->name());
+    ASSERT_NE(g->material, nullptr);
+    EXPECT_EQ(g->material->name(), "GrayMaterial (Instance)");
+    EXPECT_EQ(g->material->shader(), "UI/Gray");
+  }
+  EXPECT_NE(image->material, raw->material) << "an own copy each";
+  pf::DestroyImmediate(canvas);
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
 
 // The hero of the demo's troop 1001.
 constexpr int kDemoHero = 1001;

@@ -45,9 +45,11 @@ void RegisterAll() {
       });
   AssetType::RegisterExtension(".png", texture);
   AssetType::RegisterExtension(".ptex", texture);
-  AssetType::Register<Material>("pf.Material", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
-    return Material::FromJson(nlohmann::json::parse(bytes, nullptr, false), key);
-  });
+  const AssetType& material = AssetType::Register<Material>(
+      "pf.Material", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
+        return Material::FromJson(nlohmann::json::parse(bytes, nullptr, false), key);
+      });
+  AssetType::RegisterExtension(".mat", material);
   AssetType::Register<Sprite>("pf.Sprite", [](std::string_view key, std::string bytes) -> std::unique_ptr<Object> {
     return Sprite::FromBytes(key, bytes);
   });
