@@ -35,6 +35,30 @@ std::optional<Ground::Pos> CurPos(const Ground::Json& json) {
   return pos;
 }
 
+// The route cells ahead of the troop from its mapped "route"; none for a null route, and none
+// (logged) for a route of another shape.
+TroopData::Route RouteCells(Ground& map, int64_t troopid, const Ground::Pos& curPos, Ground::Json& route) {
+  if (route.is_null()) return std::nullopt;
+  // The path is set aside while the rest is checked as a Route, so that the check copies no
+  // corner list; it goes back into the troop's route afterwards.
+  Ground::Json path;
+  auto at = route.is_object() ? route.find("path") : route.end();
+  if (at != route.end()) path = std::move(*at);
+  Route parsed;
+  std::string err;
+  const bool shaped = route.is_object() && JsonMapper::Read(route, parsed, err) && path.is_array();
+  TroopData::Route cells;
+  if (!shaped) {
+    pf::Log::Warning(pf::Cat("[Ground.AddOrUpdateTroop] Troop ", troopid, " has a route of another shape; taken as none. ", err));
+  } else if (std::optional<std::vector<Tiled*>> found = map.GetRouteNextTileds(curPos, path)) {
+    cells.emplace();
+    cells->reserve(found->size());
+    for (Tiled* c : *found) cells->push_back(pf::Ref<Tiled>(c));
+  }
+  if (at != route.end()) *at = std::move(path);
+  return cells;
+}
+
 }  // namespace
 
 void Ground::AddOrUpdateTroop(int64_t troopid, const Json& troopData) {
@@ -54,26 +78,15 @@ void Ground::AddOrUpdateTroop(int64_t troopid, const Json& troopData) {
     pf::Log::Warning(pf::Cat("[Ground.AddOrUpdateTroop] Troop ", troopid, " does not map onto a troop; skipped."));
     return;
   }
-  TroopData::Route route;
-  if (auto it = troopData.find("route"); it != troopData.end() && !it->is_null()) {
-    Route parsed;
-    std::string err;
-    if (!it->is_object() || !JsonMapper::Read(*it, parsed, err) || !parsed.path.is_array()) {
-      pf::Log::Warning(pf::Cat("[Ground.AddOrUpdateTroop] Troop ", troopid, " has a route of another shape; taken as none. ", err));
-    } else if (std::optional<std::vector<Tiled*>> cells = GetRouteNextTileds(*curPos, parsed.path)) {
-      route.emplace();
-      route->reserve(cells->size());
-      for (Tiled* c : *cells) route->push_back(pf::Ref<Tiled>(c));
-    }
-  }
+  TroopData::Route route = RouteCells(*this, troopid, *curPos, troop.route);
   const pf::Vec3 position = cell->position;
   if (auto known = allTroops.find(troopid); known != allTroops.end() && known->second) {
     TroopData& record = *known->second;
-    record.RefreshTroop(troop, position, std::move(route));
+    record.RefreshTroop(std::move(troop), position, std::move(route));
     if (!record.LimitModel && record.Status() == kEscapeStatus) record.LimitModel = LimitTroopDisplay(record);
     return;
   }
-  auto record = std::make_shared<TroopData>(0, troopData, position, std::move(route));
+  auto record = std::make_shared<TroopData>(0, std::move(troop), position, std::move(route));
   record->LimitModel = LimitTroopDisplay(*record);
   allTroops[troopid] = std::move(record);
 }
