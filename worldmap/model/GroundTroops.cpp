@@ -82,16 +82,51 @@ void Ground::AddOrUpdateTroop(int64_t troopid, const Json& troopData) {
   const pf::Vec3 position = cell->position;
   if (auto known = allTroops.find(troopid); known != allTroops.end() && known->second) {
     TroopData& record = *known->second;
+    Tally(record, -1);
     record.RefreshTroop(std::move(troop), position, std::move(route));
-    if (!record.LimitModel && record.Status() == kEscapeStatus) record.LimitModel = LimitTroopDisplay(record);
+    Tally(record, 1);
+    if (!record.LimitModel && record.Status() == kEscapeStatus) {
+      const bool limited = LimitTroopDisplay(record);
+      Tally(record, -1);
+      record.LimitModel = limited;
+      Tally(record, 1);
+    }
     return;
   }
   auto record = std::make_shared<TroopData>(0, std::move(troop), position, std::move(route));
   record->LimitModel = LimitTroopDisplay(*record);
+  Tally(*record, 1);
   allTroops[troopid] = std::move(record);
 }
 
-void Ground::RemoveInMoveTroop(int64_t troopid) { allTroops.erase(troopid); }
+Ground::TroopPush::TroopPush(Ground& map) : map(map) { ++map.m_troopPushes; }
+
+Ground::TroopPush::~TroopPush() {
+  if (--map.m_troopPushes == 0) map.m_limitCounts.reset();
+}
+
+Ground::LimitCounts Ground::CountLimits() const {
+  if (m_limitCounts) return *m_limitCounts;
+  LimitCounts counts;
+  for (const auto& [guid, record] : allTroops) {
+    if (!record || record->LimitModel) continue;
+    ++counts.shown;
+    if (record->Status() == kEscapeStatus) ++counts.escaping;
+  }
+  if (m_troopPushes > 0) m_limitCounts = counts;
+  return counts;
+}
+
+void Ground::Tally(const TroopData& record, int sign) {
+  if (!m_limitCounts || record.LimitModel) return;
+  m_limitCounts->shown += sign;
+  if (record.Status() == kEscapeStatus) m_limitCounts->escaping += sign;
+}
+
+void Ground::RemoveInMoveTroop(int64_t troopid) {
+  allTroops.erase(troopid);
+  m_limitCounts.reset();
+}
 
 std::shared_ptr<TroopData> Ground::GetTroopData(int64_t troopid) const {
   auto it = allTroops.find(troopid);
@@ -125,6 +160,7 @@ void Ground::ClearAllTroopEntity() {
     }
   }
   allTroops.clear();
+  m_limitCounts.reset();
 }
 
 void Ground::AddOnStopTroop(int64_t troopid, Tiled* tiled) { onStopTroops.try_emplace(troopid, pf::Ref<Tiled>(tiled)); }
@@ -161,9 +197,7 @@ bool Ground::LimitDisplay() const {
   const int limit = GameScene::Instance()->DisplayLimit;
   // No more records than the limit: nothing to count (a push of many troops stays linear).
   if (static_cast<int64_t>(allTroops.size()) <= limit) return false;
-  int64_t shown = 0;
-  for (const auto& [guid, record] : allTroops) shown += record && !record->LimitModel ? 1 : 0;
-  return shown > limit;
+  return CountLimits().shown > limit;
 }
 
 bool Ground::LimitTroopDisplay(const TroopData& troop) {
@@ -174,11 +208,7 @@ bool Ground::LimitTroopDisplay(const TroopData& troop) {
   if ((player == nullptr || !player->IsSameGroup(info.gid)) && info.status != kEscapeStatus) return false;
   const std::shared_ptr<GameScene> scene = GameScene::Instance();
   if (info.status == kEscapeStatus) {
-    int64_t escaping = 0;
-    for (const auto& [guid, record] : allTroops) {
-      escaping += record && !record->LimitModel && record->Status() == kEscapeStatus ? 1 : 0;
-    }
-    if (escaping >= scene->DisplayEscapeLimit) return true;
+    if (CountLimits().escaping >= scene->DisplayEscapeLimit) return true;
   }
   if (!info.cur_pos || info.cur_pos->size() < 2) return false;
   const int x = (*info.cur_pos)[0];
