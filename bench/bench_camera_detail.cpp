@@ -12,14 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/config/GameConfigComponent.h"
+#include "bench/BenchWorld.h"
 #include "foundation/entry/GameEntry.h"
-#include "platform/core/Log.h"
-#include "platform/core/MainThread.h"
-#include "platform/core/Node.h"
-#include "platform/core/World.h"
-#include "platform/framework/BaseComponent.h"
-#include "platform/framework/EventComponent.h"
 #include "worldmap/scene/GameScene.h"
 
 namespace {
@@ -42,45 +36,12 @@ std::string SampleRows() {
 
 // The configuration service with the sample detail rows, in the entry point's slot.
 struct Tables {
-  pf::World world;
-  pf::Node* services = nullptr;
-  hm::GameConfigComponent* cfg = nullptr;
-  bool ok = false;
-
-  Tables() {
-    pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
-    pf::MainThread::BindToCurrentThread();
-    world.clock().UseSteppedSources();
-    services = pf::Node::Create("Services");
-    services->SetActive(false);
-    services->AddComponent<hm::GameEntry>();
-    services->AddComponent<pf::BaseComponent>()->ApplySetting("OnlineDB", "false");
-    services->AddComponent<pf::EventComponent>();
-    cfg = services->AddComponent<hm::GameConfigComponent>();
-    const std::string rows = SampleRows();
-    cfg->SetTextAssetLoader([rows](const std::string& asset, hm::GameConfigComponent::TextLoaded done) {
-      const bool table = asset.find("/db/") != std::string::npos;
-      const std::string text = asset.find("stepless_map") != std::string::npos ? rows : R"({"rows": []})";
-      pf::MainThread::Post([done, text, table] { done(table ? std::optional<std::string>(text) : std::nullopt, ""); });
-    });
-    services->SetActive(true);
-    world.Step(0.02f);
-    cfg->LoadConfigs();
-    for (int i = 0; i < 100 && !cfg->IsInit(); ++i) world.Step(0.02f);
-    ok = cfg->IsInit() && hm::GameEntry::GameCfg() == cfg && cfg->GetAllStep().Count() > 0;
-  }
+  hm::bench::BenchServices s{SampleRows(), false};
+  bool ok = s.cfg->IsInit() && hm::GameEntry::GameCfg() == s.cfg && s.cfg->GetAllStep().Count() > 0;
 };
 
-Tables& Shared() {
-  static Tables tables;
-  return tables;
-}
-
 void BM_GetStepLessOfOnePass(benchmark::State& state) {
-  if (!Shared().ok) {
-    state.SkipWithError("detail rows did not load");
-    return;
-  }
+  if (hm::bench::SharedSetUp<Tables>(state) == nullptr) return;
   hm::GameScene::Instance()->Dispose();
   auto scene = hm::GameScene::Instance();
   // Each cell keeps its step-less type as text, as the cell caches it.
@@ -102,10 +63,7 @@ void BM_GetStepLessOfOnePass(benchmark::State& state) {
 BENCHMARK(BM_GetStepLessOfOnePass)->Unit(benchmark::kMicrosecond);
 
 void BM_PrecomputedLevelsOfOnePass(benchmark::State& state) {
-  if (!Shared().ok) {
-    state.SkipWithError("detail rows did not load");
-    return;
-  }
+  if (hm::bench::SharedSetUp<Tables>(state) == nullptr) return;
   // One level per key, read once; cells and troops hold key numbers.
   auto scene = hm::GameScene::Instance();
   std::vector<std::string_view> keys(std::begin(kCellKeys), std::end(kCellKeys));

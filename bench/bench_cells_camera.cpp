@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/BenchWorld.h"
 #include "foundation/config/GameConfigComponent.h"
 #include "foundation/config/MapDataConfigAsset.h"
 #include "foundation/config/TilesConfig.h"
@@ -37,8 +38,6 @@
 #include "platform/framework/BaseComponent.h"
 #include "platform/framework/EntityComponent.h"
 #include "platform/framework/EventComponent.h"
-#include "tools/mapgen/MapFileEncoder.h"
-#include "tools/mapgen/MapGenerator.h"
 #include "tools/mapgen/TileCatalog.h"
 #include "worldmap/camera/CameraController.h"
 #include "worldmap/cells/Tiled.h"
@@ -142,15 +141,7 @@ struct Map {
     };
     hm::MapServices::Set(std::move(hooks));
 
-    hm::MapGenOptions o;
-    o.seed = 1;
-    o.width = kSide;
-    o.depth = kSide;
-    const hm::GeneratedMap generated = hm::MapGenerator::Generate(o);
-    ground = hm::Ground::Create(*hm::MapFileEncoder::Encode(generated, hm::MapFile::World),
-                                *hm::MapFileEncoder::Encode(generated, hm::MapFile::Roads),
-                                *hm::MapFileEncoder::Encode(generated, hm::MapFile::MountainCurves),
-                                *hm::MapFileEncoder::Encode(generated, hm::MapFile::CityBorders));
+    ground = hm::bench::GenerateGround(kSide, 1);
     if (!ground) return;
     for (int i = 0; i < kSide * kSide; ++i) ground->GetTileData(i);  // decoding is not the cells' cost
     (void)ground->GetTiledByPos(0, 0);
@@ -217,17 +208,10 @@ struct Map {
   }
 };
 
-Map& Shared() {
-  static Map map;
-  return map;
-}
-
 void BM_CellsPassNoChange(benchmark::State& state) {
-  Map& m = Shared();
-  if (!m.ok) {
-    state.SkipWithError("map not built");
-    return;
-  }
+  Map* setUp = hm::bench::SharedSetUp<Map>(state);
+  if (setUp == nullptr) return;
+  Map& m = *setUp;
   m.Pass(true);
   m.Settle();
   const int serial = hm::EntityExtension::s_iSerialId;
@@ -241,11 +225,9 @@ void BM_CellsPassNoChange(benchmark::State& state) {
 BENCHMARK(BM_CellsPassNoChange)->Unit(benchmark::kMicrosecond);
 
 void BM_CellsPassResourceNodesOn(benchmark::State& state) {
-  Map& m = Shared();
-  if (!m.ok) {
-    state.SkipWithError("map not built");
-    return;
-  }
+  Map* setUp = hm::bench::SharedSetUp<Map>(state);
+  if (setUp == nullptr) return;
+  Map& m = *setUp;
   int nodes = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -264,11 +246,9 @@ void BM_CellsPassResourceNodesOn(benchmark::State& state) {
 BENCHMARK(BM_CellsPassResourceNodesOn)->Unit(benchmark::kMicrosecond);
 
 void BM_CellsPassTroopsOn(benchmark::State& state) {
-  Map& m = Shared();
-  if (!m.ok) {
-    state.SkipWithError("map not built");
-    return;
-  }
+  Map* setUp = hm::bench::SharedSetUp<Map>(state);
+  if (setUp == nullptr) return;
+  Map& m = *setUp;
   int placed = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -289,11 +269,9 @@ void BM_CellsPassTroopsOn(benchmark::State& state) {
 BENCHMARK(BM_CellsPassTroopsOn)->Unit(benchmark::kMicrosecond);
 
 void BM_FlatLoopOverTheCells(benchmark::State& state) {
-  Map& m = Shared();
-  if (!m.ok) {
-    state.SkipWithError("map not built");
-    return;
-  }
+  Map* setUp = hm::bench::SharedSetUp<Map>(state);
+  if (setUp == nullptr) return;
+  Map& m = *setUp;
   for (auto _ : state) {
     int64_t sum = 0;
     for (const hm::Tiled* cell : m.cells) sum += cell->m_tiledLogic;

@@ -15,21 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/config/GameConfigComponent.h"
-#include "foundation/entity/EntityGroup.h"
-#include "foundation/entry/GameEntry.h"
+#include "bench/BenchWorld.h"
 #include "link/network/EventTag.h"
 #include "link/network/NetworkEventArgs.h"
-#include "platform/core/Log.h"
-#include "platform/core/MainThread.h"
-#include "platform/core/Node.h"
-#include "platform/core/World.h"
-#include "platform/framework/BaseComponent.h"
-#include "platform/framework/EntityComponent.h"
-#include "platform/framework/EventComponent.h"
 #include "platform/framework/ReferencePool.h"
-#include "tools/mapgen/MapFileEncoder.h"
-#include "tools/mapgen/MapGenerator.h"
 #include "worldmap/model/Ground.h"
 #include "worldmap/scene/GameScene.h"
 
@@ -40,7 +29,7 @@ using Json = nlohmann::ordered_json;
 constexpr int kSide = 400;
 constexpr int kTroops = 2000;
 constexpr int kCorners = 6;
-constexpr float kDt = 0.02f;
+constexpr float kDt = hm::bench::kBenchDt;
 
 // Troop models at every distance.
 constexpr const char* kRows = R"({"rows": [
@@ -76,73 +65,32 @@ Json MarchingTroop(int64_t guid, std::mt19937& rng) {
 }
 
 struct PushBench {
-  pf::World world;
-  pf::Node* services = nullptr;
-  hm::GameConfigComponent* cfg = nullptr;
-  pf::EntityComponent* entity = nullptr;
+  hm::bench::BenchServices s{kRows, true};
   std::shared_ptr<hm::Ground> map;
   Json push = Json::object();
   bool ok = false;
 
   PushBench() {
-    pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
-    pf::MainThread::BindToCurrentThread();
-    world.clock().UseSteppedSources();
-    services = pf::Node::Create("Services");
-    services->SetActive(false);
-    services->AddComponent<hm::GameEntry>();
-    auto* base = services->AddComponent<pf::BaseComponent>();
-    base->ApplySetting("OnlineDB", "false");
-    services->AddComponent<pf::EventComponent>();
-    entity = services->AddComponent<pf::EntityComponent>();
-    cfg = services->AddComponent<hm::GameConfigComponent>();
-    cfg->SetTextAssetLoader([](const std::string& asset, hm::GameConfigComponent::TextLoaded done) {
-      const bool table = asset.find("/db/") != std::string::npos;
-      const std::string text = asset.find("stepless_map") != std::string::npos ? kRows : R"({"rows": []})";
-      pf::MainThread::Post([done, text, table] { done(table ? std::optional<std::string>(text) : std::nullopt, ""); });
-    });
-    services->SetActive(true);
-    world.Step(kDt);
-    hm::AddEntityGroups(*entity);
-    cfg->LoadConfigs();
-    for (int i = 0; i < 100 && !cfg->IsInit(); ++i) world.Step(kDt);
-
-    hm::MapGenOptions o;
-    o.seed = 11;
-    o.width = kSide;
-    o.depth = kSide;
-    const hm::GeneratedMap generated = hm::MapGenerator::Generate(o);
-    map = hm::Ground::Create(*hm::MapFileEncoder::Encode(generated, hm::MapFile::World),
-                             *hm::MapFileEncoder::Encode(generated, hm::MapFile::Roads),
-                             *hm::MapFileEncoder::Encode(generated, hm::MapFile::MountainCurves),
-                             *hm::MapFileEncoder::Encode(generated, hm::MapFile::CityBorders));
+    map = hm::bench::GenerateGround(kSide, 11);
     hm::GameScene::Instance()->Dispose();
     hm::GameScene::Instance()->SetGround(map);
-
     std::mt19937 rng(7);
     for (int64_t g = 1; g <= kTroops; ++g) push[std::to_string(g)] = MarchingTroop(100000 + g, rng);
-    ok = cfg->IsInit() && map != nullptr;
+    ok = s.cfg->IsInit() && map != nullptr;
   }
 
   // Registry emptied, asked-for entities cancelled, queued events drained.
   void Reset() {
     map->ClearAllTroopEntity();
-    entity->HideAllLoadingEntities();
-    world.Step(kDt);
+    s.entity->HideAllLoadingEntities();
+    s.world.Step(kDt);
   }
 };
 
-PushBench& Shared() {
-  static PushBench bench;
-  return bench;
-}
-
 void BM_DynamicUnitsPush(benchmark::State& state) {
-  PushBench& b = Shared();
-  if (!b.ok) {
-    state.SkipWithError("set-up failed");
-    return;
-  }
+  PushBench* setUp = hm::bench::SharedSetUp<PushBench>(state);
+  if (setUp == nullptr) return;
+  PushBench& b = *setUp;
   auto scene = hm::GameScene::Instance();
   hm::NetworkEventArgs* e = hm::NetworkEventArgs::Create(hm::EventTag::dynamic_units, {b.push});
   size_t registered = 0;
@@ -187,11 +135,9 @@ int64_t ReadAll(const Json& j) {
 }
 
 void BM_DynamicUnitsReadFloor(benchmark::State& state) {
-  PushBench& b = Shared();
-  if (!b.ok) {
-    state.SkipWithError("set-up failed");
-    return;
-  }
+  PushBench* setUp = hm::bench::SharedSetUp<PushBench>(state);
+  if (setUp == nullptr) return;
+  PushBench& b = *setUp;
   hm::NetworkEventArgs* e = hm::NetworkEventArgs::Create(hm::EventTag::dynamic_units, {b.push});
   for (auto _ : state) benchmark::DoNotOptimize(ReadAll(e->Data()[0]));
   pf::ReferencePool::Release(e);

@@ -11,20 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/config/GameConfigComponent.h"
+#include "bench/BenchWorld.h"
 #include "foundation/entity/EntityExtension.h"
-#include "foundation/entity/EntityGroup.h"
-#include "foundation/entry/GameEntry.h"
-#include "platform/core/Log.h"
-#include "platform/core/MainThread.h"
-#include "platform/core/Node.h"
-#include "platform/core/World.h"
 #include "platform/engine/Camera.h"
-#include "platform/framework/BaseComponent.h"
-#include "platform/framework/EntityComponent.h"
-#include "platform/framework/EventComponent.h"
-#include "tools/mapgen/MapFileEncoder.h"
-#include "tools/mapgen/MapGenerator.h"
 #include "worldmap/camera/CameraController.h"
 #include "worldmap/camera/CameraData.h"
 #include "worldmap/cells/Tiled.h"
@@ -37,7 +26,7 @@ constexpr int kSide = 1200;
 constexpr int kFrames = 600;
 constexpr int kRow = 600;
 constexpr int kFirstColumn = 300;
-constexpr float kDt = 0.02f;
+constexpr float kDt = hm::bench::kBenchDt;
 
 // Near ground, tile models and the region overlay at every distance; 3D mountains nearer than
 // -300, none beyond (the run without the mountain ranges).
@@ -49,10 +38,7 @@ constexpr const char* kRows = R"({"rows": [
 constexpr float kWithoutMountains = -500;
 
 struct SceneBench {
-  pf::World world;
-  pf::Node* services = nullptr;
-  hm::GameConfigComponent* cfg = nullptr;
-  pf::EntityComponent* entity = nullptr;
+  hm::bench::BenchServices s{kRows, true};
   hm::CameraController* camera = nullptr;
   std::shared_ptr<hm::Ground> map;
   bool ok = false;
@@ -60,47 +46,17 @@ struct SceneBench {
   float nearView = 0;  // the nearest view distance with client view 40
 
   SceneBench() {
-    pf::Log::SetConsoleLevel(pf::LogLevel::Fatal);
-    pf::MainThread::BindToCurrentThread();
-    world.clock().UseSteppedSources();
-    services = pf::Node::Create("Services");
-    services->SetActive(false);
-    services->AddComponent<hm::GameEntry>();
-    auto* base = services->AddComponent<pf::BaseComponent>();
-    base->ApplySetting("OnlineDB", "false");
-    services->AddComponent<pf::EventComponent>();
-    entity = services->AddComponent<pf::EntityComponent>();
-    cfg = services->AddComponent<hm::GameConfigComponent>();
-    cfg->SetTextAssetLoader([](const std::string& asset, hm::GameConfigComponent::TextLoaded done) {
-      const bool table = asset.find("/db/") != std::string::npos;
-      const std::string text = asset.find("stepless_map") != std::string::npos ? kRows : R"({"rows": []})";
-      pf::MainThread::Post([done, text, table] { done(table ? std::optional<std::string>(text) : std::nullopt, ""); });
-    });
-    services->SetActive(true);
-    world.Step(kDt);
-    hm::AddEntityGroups(*entity);
-    base->GetAssetLoader().RegisterTemplate(std::string(hm::Ground::mountainRangePath),
-                                            [] { return pf::Node::Create("MountainRange"); });
-    cfg->LoadConfigs();
-    for (int i = 0; i < 100 && !cfg->IsInit(); ++i) world.Step(kDt);
-
-    hm::MapGenOptions o;
-    o.seed = 5;
-    o.width = kSide;
-    o.depth = kSide;
-    const hm::GeneratedMap generated = hm::MapGenerator::Generate(o);
-    map = hm::Ground::Create(*hm::MapFileEncoder::Encode(generated, hm::MapFile::World),
-                             *hm::MapFileEncoder::Encode(generated, hm::MapFile::Roads),
-                             *hm::MapFileEncoder::Encode(generated, hm::MapFile::MountainCurves),
-                             *hm::MapFileEncoder::Encode(generated, hm::MapFile::CityBorders));
+    s.base->GetAssetLoader().RegisterTemplate(std::string(hm::Ground::mountainRangePath),
+                                              [] { return pf::Node::Create("MountainRange"); });
+    map = hm::bench::GenerateGround(kSide, 5);
     hm::GameScene::Instance()->Dispose();
     hm::GameScene::Instance()->SetGround(map);
     MakeRig();  // after the map: its file sets the cell pitch the client view is counted in
     auto scene = hm::GameScene::Instance();
     nearView = camera->ViewDistance();
-    why = pf::Cat("tables ", cfg->IsInit(), ", map ", map != nullptr, ", client view ", scene->GetClientView(),
+    why = pf::Cat("tables ", s.cfg->IsInit(), ", map ", map != nullptr, ", client view ", scene->GetClientView(),
                   ", tile models ", scene->showTileModel(), ", view ", nearView);
-    ok = cfg->IsInit() && map != nullptr && scene->GetClientView() == hm::GameScene::kMaxClientView &&
+    ok = s.cfg->IsInit() && map != nullptr && scene->GetClientView() == hm::GameScene::kMaxClientView &&
          scene->showTileModel() && nearView > -300;
   }
 
@@ -130,22 +86,15 @@ struct SceneBench {
   }
 };
 
-SceneBench& Shared() {
-  static SceneBench bench;
-  return bench;
-}
-
 // Argument 1: with the mountain ranges of the window (3D mountains), 0: without.
 void BM_ScenePanOneCellPerFrame(benchmark::State& state) {
-  SceneBench& b = Shared();
-  if (!b.ok) {
-    state.SkipWithError(("scene set-up failed: " + b.why).c_str());
-    return;
-  }
+  SceneBench* setUp = hm::bench::SharedSetUp<SceneBench>(state);
+  if (setUp == nullptr) return;
+  SceneBench& b = *setUp;
   b.camera->SetCameraLocalPositionZ(state.range(0) != 0 ? b.nearView : kWithoutMountains, false, false, 0);
   auto scene = hm::GameScene::Instance();
   scene->ResetCenterTiled(kFirstColumn, kRow);
-  b.world.Step(kDt);
+  b.s.world.Step(kDt);
   int direction = 1;
   int column = kFirstColumn;
   int64_t shows = 0;
@@ -154,7 +103,7 @@ void BM_ScenePanOneCellPerFrame(benchmark::State& state) {
     for (int f = 0; f < kFrames; ++f) {
       column += direction;
       scene->ResetCenterTiled(column, kRow);
-      b.world.Step(kDt);
+      b.s.world.Step(kDt);
     }
     shows += before - hm::EntityExtension::GenerateSerialId(nullptr) - 1;
     direction = -direction;  // the next run pans back, one cell per frame again
@@ -169,11 +118,9 @@ void BM_ScenePanOneCellPerFrame(benchmark::State& state) {
 BENCHMARK(BM_ScenePanOneCellPerFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_AreaTiledsFloor(benchmark::State& state) {
-  SceneBench& b = Shared();
-  if (!b.ok) {
-    state.SkipWithError(("scene set-up failed: " + b.why).c_str());
-    return;
-  }
+  SceneBench* setUp = hm::bench::SharedSetUp<SceneBench>(state);
+  if (setUp == nullptr) return;
+  SceneBench& b = *setUp;
   int64_t sum = 0;
   int direction = 1;
   int column = kFirstColumn;

@@ -109,8 +109,8 @@ class EntityExtension {
   }
   template <typename TLogic>
   static int ShowTroopEntity(pf::EntityComponent* entity, std::shared_ptr<EntityData> data) {
-    return ShowEntity<TLogic>(entity, AssetUtility::GetHeroEntityAsset("TroopBase"), EntityGroup::Troop,
-                              std::move(data));
+    static const std::string asset = AssetUtility::GetHeroEntityAsset("TroopBase");
+    return ShowEntity<TLogic>(entity, asset, EntityGroup::Troop, std::move(data));
   }
   template <typename TLogic>
   static int ShowTroopHeroEntity(pf::EntityComponent* entity, const std::string& path,

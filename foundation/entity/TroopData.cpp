@@ -37,6 +37,12 @@ TroopData::TroopData(int entityId, const Json& troopJson, pf::Vec3 position, Rou
   lastUpdateTime = RealtimeSinceStartup();
 }
 
+TroopData::TroopData(int entityId, Troop troopRecord, pf::Vec3 position, Route route)
+    : EntityData(entityId), troop(std::move(troopRecord)), _route(std::move(route)) {
+  m_Position = position;
+  lastUpdateTime = RealtimeSinceStartup();
+}
+
 TroopData::TroopData(int entityId, pf::Vec3 position, const Troop& troopRecord)
     : EntityData(entityId), troop(troopRecord) {
   m_Position = position;
@@ -86,6 +92,11 @@ void TroopData::RefreshTroop(const Json& troopJson, pf::Vec3 position, Route rou
 
 void TroopData::RefreshTroop(const Troop& troopRecord, pf::Vec3 position, Route route) {
   troop = troopRecord;
+  Refresh(position, std::move(route));
+}
+
+void TroopData::RefreshTroop(Troop&& troopRecord, pf::Vec3 position, Route route) {
+  troop = std::move(troopRecord);
   Refresh(position, std::move(route));
 }
 

@@ -26,6 +26,8 @@ class TroopData : public EntityData {
   // Maps the JSON onto a new Troop (a bad value is logged and leaves the record empty) and
   // stamps lastUpdateTime.
   TroopData(int entityId, const Json& troop, pf::Vec3 position, Route route);
+  // Takes a troop already mapped and stamps lastUpdateTime.
+  TroopData(int entityId, Troop troop, pf::Vec3 position, Route route);
   TroopData(int entityId, pf::Vec3 position, const Troop& troop);
 
   const Troop& TroopInfo() const { return troop; }
@@ -56,6 +58,7 @@ class TroopData : public EntityData {
   // Store troop, route and position, stamp lastUpdateTime and fire HideOrShowHudArgs.
   void RefreshTroop(const Json& troop, pf::Vec3 position, Route route);
   void RefreshTroop(const Troop& troop, pf::Vec3 position, Route route);
+  void RefreshTroop(Troop&& troop, pf::Vec3 position, Route route);
 
   // A troop made by the client (guid 0 or less).
   bool isTutorialTroop() const { return troop.guid <= 0; }

@@ -364,11 +364,26 @@ class JsonMapper {
 
   // One object's members found by name, field after field: a tree finds each by itself,
   // another value type may bring a MemberLookup() that indexes the object once.
+  // A tree's members are searched from the one after the last found: fields listed in the
+  // order the members come cost one comparison each, and sizes are compared before bytes.
   struct TreeLookup {
-    const Json& object;
-    const Json* Find(const char* name) const { return JsonMapper::Find(object, name); }
+    const Json::object_t& members;
+    size_t next = 0;
+    const Json* Find(const char* name) {
+      const std::string_view key(name);
+      const size_t n = members.size();
+      for (size_t k = 0; k < n; ++k) {
+        const size_t i = next + k < n ? next + k : next + k - n;
+        const auto& member = members.begin()[static_cast<std::ptrdiff_t>(i)];
+        if (member.first.size() == key.size() && std::string_view(member.first) == key) {
+          next = i + 1 < n ? i + 1 : 0;
+          return &member.second;
+        }
+      }
+      return nullptr;
+    }
   };
-  static TreeLookup LookupOf(const Json& j) { return {j}; }
+  static TreeLookup LookupOf(const Json& j) { return {j.get_ref<const Json::object_t&>()}; }
   template <class J>
   static auto LookupOf(const J& j) {
     if constexpr (requires { j.MemberLookup(); }) {

@@ -1043,7 +1043,8 @@ std::vector<int> Ground::GetRouteNextTiledsPos(const Pos& curPos, const Json& pa
       break;
     }
   }
-  return std::vector<int>(list.begin() + static_cast<std::ptrdiff_t>(from), list.end());
+  list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(from));
+  return list;
 }
 
 namespace {
@@ -1062,11 +1063,18 @@ void CutThrough(std::vector<Tiled*>& cells, const Ground::Pos& pos) {
 
 std::optional<std::vector<Tiled*>> Ground::GetRouteNextTileds(const Pos& curPos, const Json& path) {
   if (path.is_null()) return std::nullopt;
+  const std::vector<int> indexes = GetRouteNextTiledsPos(curPos, path);
   std::vector<Tiled*> cells;
+  cells.reserve(indexes.size());
+  // A cell already taken is skipped: a short route looks it up in the list, a long one in a set.
+  constexpr size_t kShortRoute = 48;
   std::unordered_set<Tiled*> seen;
-  for (int index : GetRouteNextTiledsPos(curPos, path)) {
+  for (int index : indexes) {
     Tiled* cell = GetTiledByIndex(index);
-    if (cell != nullptr && seen.insert(cell).second) cells.push_back(cell);
+    if (cell == nullptr) continue;
+    const bool again = indexes.size() <= kShortRoute ? std::find(cells.begin(), cells.end(), cell) != cells.end()
+                                                     : !seen.insert(cell).second;
+    if (!again) cells.push_back(cell);
   }
   CutThrough(cells, curPos);
   return cells;

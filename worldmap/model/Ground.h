@@ -267,6 +267,21 @@ class Ground {
   // More troops without LimitModel than GameScene.DisplayLimit.
   bool LimitDisplay() const;
 
+  // While one lives, the counts of the display limit are taken once and then kept by
+  // AddOrUpdateTroop instead of recounted for every troop (a push of many troops stays linear
+  // above the limit); removing troops drops them. Only the registry may change the records'
+  // LimitModel or status meanwhile. Scopes nest.
+  class TroopPush {
+   public:
+    explicit TroopPush(Ground& map);
+    ~TroopPush();
+    TroopPush(const TroopPush&) = delete;
+    TroopPush& operator=(const TroopPush&) = delete;
+
+   private:
+    Ground& map;
+  };
+
   const std::vector<std::pair<int, int>>& neighboursEvenOffset() const { return m_EvenOffsets; }
   const std::vector<std::pair<int, int>>& neighboursUnevenOffset() const { return m_UnevenOffsets; }
 
@@ -288,6 +303,18 @@ class Ground {
     return index >= 0 && static_cast<size_t>(index) < v.size() ? static_cast<T>(v[index]) : none;
   }
   std::unique_ptr<Tiled>* Slot(int index) const;
+
+  // Registered troops without LimitModel, and those of them escaping (status 9).
+  struct LimitCounts {
+    int64_t shown = 0;
+    int64_t escaping = 0;
+  };
+  // The kept counts; counted now otherwise (and kept while a TroopPush lives).
+  LimitCounts CountLimits() const;
+  // Adds (sign 1) or takes away (-1) the record's share of the kept counts, when they are kept.
+  void Tally(const TroopData& record, int sign);
+  int m_troopPushes = 0;
+  mutable std::optional<LimitCounts> m_limitCounts;
 
   // Created cells, in pages of kPage slots allocated on first use.
   static constexpr int kPageBits = 10;

@@ -35,6 +35,30 @@ std::optional<Ground::Pos> CurPos(const Ground::Json& json) {
   return pos;
 }
 
+// The route cells ahead of the troop from its mapped "route"; none for a null route, and none
+// (logged) for a route of another shape.
+TroopData::Route RouteCells(Ground& map, int64_t troopid, const Ground::Pos& curPos, Ground::Json& route) {
+  if (route.is_null()) return std::nullopt;
+  // The path is set aside while the rest is checked as a Route, so that the check copies no
+  // corner list; it goes back into the troop's route afterwards.
+  Ground::Json path;
+  auto at = route.is_object() ? route.find("path") : route.end();
+  if (at != route.end()) path = std::move(*at);
+  Route parsed;
+  std::string err;
+  const bool shaped = route.is_object() && JsonMapper::Read(route, parsed, err) && path.is_array();
+  TroopData::Route cells;
+  if (!shaped) {
+    pf::Log::Warning(pf::Cat("[Ground.AddOrUpdateTroop] Troop ", troopid, " has a route of another shape; taken as none. ", err));
+  } else if (std::optional<std::vector<Tiled*>> found = map.GetRouteNextTileds(curPos, path)) {
+    cells.emplace();
+    cells->reserve(found->size());
+    for (Tiled* c : *found) cells->push_back(pf::Ref<Tiled>(c));
+  }
+  if (at != route.end()) *at = std::move(path);
+  return cells;
+}
+
 }  // namespace
 
 void Ground::AddOrUpdateTroop(int64_t troopid, const Json& troopData) {
@@ -54,31 +78,55 @@ void Ground::AddOrUpdateTroop(int64_t troopid, const Json& troopData) {
     pf::Log::Warning(pf::Cat("[Ground.AddOrUpdateTroop] Troop ", troopid, " does not map onto a troop; skipped."));
     return;
   }
-  TroopData::Route route;
-  if (auto it = troopData.find("route"); it != troopData.end() && !it->is_null()) {
-    Route parsed;
-    std::string err;
-    if (!it->is_object() || !JsonMapper::Read(*it, parsed, err) || !parsed.path.is_array()) {
-      pf::Log::Warning(pf::Cat("[Ground.AddOrUpdateTroop] Troop ", troopid, " has a route of another shape; taken as none. ", err));
-    } else if (std::optional<std::vector<Tiled*>> cells = GetRouteNextTileds(*curPos, parsed.path)) {
-      route.emplace();
-      route->reserve(cells->size());
-      for (Tiled* c : *cells) route->push_back(pf::Ref<Tiled>(c));
-    }
-  }
+  TroopData::Route route = RouteCells(*this, troopid, *curPos, troop.route);
   const pf::Vec3 position = cell->position;
   if (auto known = allTroops.find(troopid); known != allTroops.end() && known->second) {
     TroopData& record = *known->second;
-    record.RefreshTroop(troop, position, std::move(route));
-    if (!record.LimitModel && record.Status() == kEscapeStatus) record.LimitModel = LimitTroopDisplay(record);
+    Tally(record, -1);
+    record.RefreshTroop(std::move(troop), position, std::move(route));
+    Tally(record, 1);
+    if (!record.LimitModel && record.Status() == kEscapeStatus) {
+      const bool limited = LimitTroopDisplay(record);
+      Tally(record, -1);
+      record.LimitModel = limited;
+      Tally(record, 1);
+    }
     return;
   }
-  auto record = std::make_shared<TroopData>(0, troopData, position, std::move(route));
+  auto record = std::make_shared<TroopData>(0, std::move(troop), position, std::move(route));
   record->LimitModel = LimitTroopDisplay(*record);
+  Tally(*record, 1);
   allTroops[troopid] = std::move(record);
 }
 
-void Ground::RemoveInMoveTroop(int64_t troopid) { allTroops.erase(troopid); }
+Ground::TroopPush::TroopPush(Ground& map) : map(map) { ++map.m_troopPushes; }
+
+Ground::TroopPush::~TroopPush() {
+  if (--map.m_troopPushes == 0) map.m_limitCounts.reset();
+}
+
+Ground::LimitCounts Ground::CountLimits() const {
+  if (m_limitCounts) return *m_limitCounts;
+  LimitCounts counts;
+  for (const auto& [guid, record] : allTroops) {
+    if (!record || record->LimitModel) continue;
+    ++counts.shown;
+    if (record->Status() == kEscapeStatus) ++counts.escaping;
+  }
+  if (m_troopPushes > 0) m_limitCounts = counts;
+  return counts;
+}
+
+void Ground::Tally(const TroopData& record, int sign) {
+  if (!m_limitCounts || record.LimitModel) return;
+  m_limitCounts->shown += sign;
+  if (record.Status() == kEscapeStatus) m_limitCounts->escaping += sign;
+}
+
+void Ground::RemoveInMoveTroop(int64_t troopid) {
+  allTroops.erase(troopid);
+  m_limitCounts.reset();
+}
 
 std::shared_ptr<TroopData> Ground::GetTroopData(int64_t troopid) const {
   auto it = allTroops.find(troopid);
@@ -112,6 +160,7 @@ void Ground::ClearAllTroopEntity() {
     }
   }
   allTroops.clear();
+  m_limitCounts.reset();
 }
 
 void Ground::AddOnStopTroop(int64_t troopid, Tiled* tiled) { onStopTroops.try_emplace(troopid, pf::Ref<Tiled>(tiled)); }
@@ -148,9 +197,7 @@ bool Ground::LimitDisplay() const {
   const int limit = GameScene::Instance()->DisplayLimit;
   // No more records than the limit: nothing to count (a push of many troops stays linear).
   if (static_cast<int64_t>(allTroops.size()) <= limit) return false;
-  int64_t shown = 0;
-  for (const auto& [guid, record] : allTroops) shown += record && !record->LimitModel ? 1 : 0;
-  return shown > limit;
+  return CountLimits().shown > limit;
 }
 
 bool Ground::LimitTroopDisplay(const TroopData& troop) {
@@ -161,11 +208,7 @@ bool Ground::LimitTroopDisplay(const TroopData& troop) {
   if ((player == nullptr || !player->IsSameGroup(info.gid)) && info.status != kEscapeStatus) return false;
   const std::shared_ptr<GameScene> scene = GameScene::Instance();
   if (info.status == kEscapeStatus) {
-    int64_t escaping = 0;
-    for (const auto& [guid, record] : allTroops) {
-      escaping += record && !record->LimitModel && record->Status() == kEscapeStatus ? 1 : 0;
-    }
-    if (escaping >= scene->DisplayEscapeLimit) return true;
+    if (CountLimits().escaping >= scene->DisplayEscapeLimit) return true;
   }
   if (!info.cur_pos || info.cur_pos->size() < 2) return false;
   const int x = (*info.cur_pos)[0];

@@ -185,6 +185,7 @@ void GameScene::OnDynamicUnits(void*, pf::BaseEventArgs& e) {
   if (player != nullptr && !player->IsTutorialFakeEntityOver()) return;
   pf::EntityComponent* entity = GameEntry::Entity();
   const int team = Level("team");
+  const Ground::TroopPush push(*map);
   for (auto it = item->begin(); it != item->end(); ++it) {
     const Json& unit = it.value();
     if (!unit.is_object()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,44 @@ TEST(GroundTroopsTest, DisplayParametersKeepTheirDefaultsWhenBad) {
     EXPECT_EQ(GameScene::Instance()->DisplayTime, c.time);
     EXPECT_EQ(log.Count(pf::LogLevel::Warning), c.warnings);
   }
+}
+
+// The counts of the display limit kept through a push decide as the counts taken for every
+// troop: new, refreshed (a status leaving and entering escape) and removed troops.
+TEST(GroundTroopsTest, APushDecidesTheLimitsAsTroopByTroop) {
+  struct Step {
+    int64_t guid;
+    int status;  // -1: the troop leaves
+  };
+  const Step steps[] = {{1, 2},  {2, 2},  {3, 2},  {4, 2},  {5, 2},   {10, 9}, {11, 9}, {12, 9},
+                        {10, 2}, {12, 9}, {13, 9}, {14, 9}, {2, 9},   {11, -1}, {13, -1}, {15, 9}};
+  auto run = [&steps](bool inPush) {
+    TroopWorld w(R"({"rows": [{"key": "Team_DisplayOrder_Open", "value": 3}, {"key": "Team_DisplayOrder_Fail", "value": 2},
+      {"key": "Team_DisplayOrder_Time", "value": [10, 100]}]})");
+    LoginPlayer(*w.events);
+    GameScene::Instance()->LoadDisplayLimit();
+    std::optional<hm::Ground::TroopPush> push;
+    if (inPush) push.emplace(*w.map);
+    std::vector<std::pair<int64_t, bool>> limited;
+    for (const Step& step : steps) {
+      if (step.status < 0) {
+        w.map->RemoveInMoveTroop(step.guid);
+        continue;
+      }
+      w.map->AddOrUpdateTroop(step.guid, GroupTroop(step.guid, w.centre, step.status));
+      limited.emplace_back(step.guid, w.map->GetTroopData(step.guid)->LimitModel);
+    }
+    return limited;
+  };
+  const std::vector<std::pair<int64_t, bool>> alone = run(false);
+  EXPECT_EQ(run(true), alone);
+  const std::vector<std::pair<int64_t, bool>> expected = {
+      {1, false},  {2, false},  {3, false}, {4, false},  {5, false},
+      {10, false}, {11, false}, {12, true},  // the third escaping troop meets the escape limit
+      {10, false}, {12, true},              // 10 no longer escapes; 12 stays hidden
+      {13, false}, {14, true},  {2, true},  // 2 escapes now, with 11 and 13
+      {15, false}};                         // 11 and 13 gone, 2 hidden: none escaping is shown
+  EXPECT_EQ(alone, expected);
 }
 
 TEST(GroundTroopsTest, ClearAndDestroyHideTheShownTroops) {
