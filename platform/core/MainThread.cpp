@@ -1,8 +1,8 @@
 #include "platform/core/MainThread.h"
 
-#include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -11,7 +11,8 @@ namespace {
 
 struct Queue {
   std::mutex mutex;
-  std::deque<std::function<void()>> items;
+  std::vector<std::function<void()>> items;
+  std::vector<std::function<void()>> spare;  // an emptied batch, kept for its capacity
   std::thread::id main = std::this_thread::get_id();
 };
 
@@ -33,9 +34,12 @@ int MainThread::Drain() {
     std::lock_guard lock(Q().mutex);
     if (Q().items.empty()) return 0;  // the usual frame: no allocation
   }
-  std::deque<std::function<void()>> batch;
+  // The batch takes the posted items; the queue takes the spare buffer, so a busy frame's
+  // capacity is reused by the next instead of growing again from empty.
+  std::vector<std::function<void()>> batch;
   {
     std::lock_guard lock(Q().mutex);
+    batch.swap(Q().spare);
     batch.swap(Q().items);
   }
   int n = 0;
@@ -48,6 +52,11 @@ int MainThread::Drain() {
       Log::Error("[MainThread.Drain] unknown exception");
     }
     ++n;
+  }
+  batch.clear();
+  {
+    std::lock_guard lock(Q().mutex);
+    if (Q().spare.capacity() < batch.capacity()) Q().spare.swap(batch);
   }
   return n;
 }
