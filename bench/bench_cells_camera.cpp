@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/HeapCounter.h"
 #include "bench/BenchWorld.h"
 #include "foundation/config/GameConfigComponent.h"
 #include "foundation/config/MapDataConfigAsset.h"
@@ -44,35 +45,6 @@
 #include "worldmap/model/Ground.h"
 #include "worldmap/model/MapServices.h"
 #include "worldmap/scene/GameScene.h"
-
-namespace {
-
-std::atomic<int64_t> g_live{0};
-constexpr size_t kHeader = 16;
-
-void* Allocate(size_t size) {
-  auto* raw = static_cast<unsigned char*>(std::malloc(size + kHeader));
-  if (raw == nullptr) throw std::bad_alloc();
-  *reinterpret_cast<size_t*>(raw) = size;
-  g_live.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed);
-  return raw + kHeader;
-}
-
-void Free(void* p) {
-  if (p == nullptr) return;
-  auto* raw = static_cast<unsigned char*>(p) - kHeader;
-  g_live.fetch_sub(static_cast<int64_t>(*reinterpret_cast<size_t*>(raw)), std::memory_order_relaxed);
-  std::free(raw);
-}
-
-}  // namespace
-
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, size_t) noexcept { Free(p); }
-void operator delete[](void* p, size_t) noexcept { Free(p); }
 
 namespace {
 
@@ -146,9 +118,9 @@ struct Map {
     for (int i = 0; i < kSide * kSide; ++i) ground->GetTileData(i);  // decoding is not the cells' cost
     (void)ground->GetTiledByPos(0, 0);
     const std::vector<int> area = ground->GetAreaTileds(kSide / 2, kSide / 2, kRadius);
-    const int64_t before = g_live.load();
+    const int64_t before = hm::bench::heap::LiveBytes();
     for (int index : area) cells.push_back(ground->GetTiledByIndex(index));
-    cellBytes = (g_live.load() - before) / static_cast<int64_t>(cells.size());
+    cellBytes = (hm::bench::heap::LiveBytes() - before) / static_cast<int64_t>(cells.size());
 
     // Every tenth cell an owned building (a banner); 1000 troops spread over the cells.
     for (size_t i = 0; i < cells.size(); i += 10) {

@@ -11,46 +11,13 @@
 #include <random>
 #include <unistd.h>
 
+#include "bench/HeapCounter.h"
 #include "platform/core/Log.h"
 #include "tools/mapgen/MapFileEncoder.h"
 #include "tools/mapgen/MapFileWriter.h"
 #include "tools/mapgen/MapGenerator.h"
 #include "worldmap/cells/Tiled.h"
 #include "worldmap/model/Ground.h"
-
-namespace {
-
-// Live heap bytes, for the memory counter.
-std::atomic<int64_t> g_live{0};
-constexpr size_t kHeader = 16;
-
-}  // namespace
-
-namespace {
-
-void* Allocate(size_t size) {
-  auto* raw = static_cast<unsigned char*>(std::malloc(size + kHeader));
-  if (raw == nullptr) throw std::bad_alloc();
-  *reinterpret_cast<size_t*>(raw) = size;
-  g_live.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed);
-  return raw + kHeader;
-}
-
-void Free(void* p) {
-  if (p == nullptr) return;
-  auto* raw = static_cast<unsigned char*>(p) - kHeader;
-  g_live.fetch_sub(static_cast<int64_t>(*reinterpret_cast<size_t*>(raw)), std::memory_order_relaxed);
-  std::free(raw);
-}
-
-}  // namespace
-
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, size_t) noexcept { Free(p); }
-void operator delete[](void* p, size_t) noexcept { Free(p); }
 
 namespace {
 
@@ -143,11 +110,11 @@ void BM_ReadConstructAndDecodeAll(benchmark::State& state) {
   MapDir();
   int64_t decodedBytes = 0;
   for (auto _ : state) {
-    const int64_t before = g_live.load();
+    const int64_t before = hm::bench::heap::LiveBytes();
     Files f = ReadAll();
     auto g = Construct(f);
     for (int i = 0; i < kSide * kSide; ++i) benchmark::DoNotOptimize(g->GetTileData(i).i32ConfigID);
-    decodedBytes = g_live.load() - before;  // the map holds all four files
+    decodedBytes = hm::bench::heap::LiveBytes() - before;  // the map holds all four files
     state.PauseTiming();
     g.reset();
     f = Files();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/HeapCounter.h"
 #include "foundation/definition/GameDef.h"
 #include "foundation/entity/TroopData.h"
 #include "platform/core/Log.h"
@@ -40,26 +41,6 @@
 #include "worldmap/troops/TroopLogic.h"
 #include "worldmap/troops/TroopSiegeState.h"
 #include "worldmap/troops/TroopWalkState.h"
-
-namespace {
-
-std::atomic<int64_t> g_allocations{0};
-
-void* Allocate(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-
-}  // namespace
-
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -172,11 +153,11 @@ void BM_TroopMarch(benchmark::State& state) {
         for (auto& m : w->machines) m->Update(w->world.clock().deltaTime(), w->world.clock().unscaledDeltaTime());
       });
       state.ResumeTiming();
-      const int64_t before = g_allocations.load(std::memory_order_relaxed);
+      const int64_t before = hm::bench::heap::Allocations();
       const auto t0 = std::chrono::steady_clock::now();
       for (int f = 0; f < kFrames; ++f) w->world.Step(kDt);
       seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      allocations += g_allocations.load(std::memory_order_relaxed) - before;
+      allocations += hm::bench::heap::Allocations() - before;
       frames += kFrames;
       state.PauseTiming();
 
@@ -199,9 +180,9 @@ void BM_TroopMarch(benchmark::State& state) {
         pf::LineManager::Instance().DrawAll();
       };
       redraw(0);
-      const int64_t lineBefore = g_allocations.load(std::memory_order_relaxed);
+      const int64_t lineBefore = hm::bench::heap::Allocations();
       for (int f = 1; f <= 60; ++f) redraw(static_cast<float>(f) * 0.05f);
-      lineAllocations += g_allocations.load(std::memory_order_relaxed) - lineBefore;
+      lineAllocations += hm::bench::heap::Allocations() - lineBefore;
       lineFrames += 60;
       for (auto& l : lines) march.Recycle(l);
       march.linePool.clear();

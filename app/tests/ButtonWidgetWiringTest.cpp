@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/StartScene.h"
+#include "app/tests/SamplePrefab.h"
 #include "platform/assets/ContentStore.h"
 #include "platform/assets/PrefabLoader.h"
 #include "platform/canvas/EventTrigger.h"
@@ -36,12 +37,8 @@ T* One(const pf::Node& root) {
 }
 
 TEST(ButtonWidgetWiringTest, TheSamplePrefabCarriesEveryButtonWidgetWithoutAWarning) {
-  pf::ContentStore::Shared().SetRoots({"content"});
-  StartScene::RegisterFormTypes();
-  pf::LogCapture log;
-  std::unique_ptr<pf::Node> root = pf::PrefabLoader::Load(kSamples);
+  std::unique_ptr<pf::Node> root = test::LoadSamplePrefab(kSamples);
   ASSERT_NE(root, nullptr);
-  for (const std::string& line : log.Lines()) ADD_FAILURE() << line;
 
   auto* button = One<QF_LuaButton>(*root);
   ASSERT_NE(button, nullptr);

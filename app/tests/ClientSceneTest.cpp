@@ -69,6 +69,11 @@ TEST_F(ClientSceneTest, ThePhaseStartsAndEndsTheSceneThroughTheClientsHooks) {
   EXPECT_EQ(area->size(), 7u);
   EXPECT_TRUE(WorldMapHooks::Get().OnAddGrid);
   EXPECT_TRUE(WorldMapHooks::Get().GetRegionUnit);
+  // The scene's regions: every city range starts unowned; a region it does not know is -1.
+  const std::vector<int> regions = phase.ground->GetAllCityRange();
+  ASSERT_FALSE(regions.empty());
+  EXPECT_EQ(WorldMapHooks::GetRegionUnit(regions.front()), 0);
+  EXPECT_EQ(WorldMapHooks::GetRegionUnit(-12345), -1);
   pf::UIGroup* menu = GameEntry::UI()->GetUIGroup("Menu");
   ASSERT_NE(menu, nullptr);
   for (int i = 0; i < 200 && menu->GetAllUIForms().size() < 3; ++i) {
@@ -86,6 +91,7 @@ TEST_F(ClientSceneTest, ThePhaseStartsAndEndsTheSceneThroughTheClientsHooks) {
   EXPECT_FALSE(GameScene::Instance()->IsInit());
   EXPECT_FALSE(WorldMapHooks::GetAreaTileds({40, 40}, 1));
   EXPECT_FALSE(WorldMapHooks::Get().OnAddGrid);
+  EXPECT_EQ(WorldMapHooks::GetRegionUnit(regions.front()), -1);
   if (hooks.CameraUnInit) hooks.CameraUnInit();
   ClientApp::UnwireServices();
   GameEntry::Procedure()->Shutdown();

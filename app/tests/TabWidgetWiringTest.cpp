@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/StartScene.h"
+#include "app/tests/SamplePrefab.h"
 #include "platform/assets/ContentStore.h"
 #include "platform/assets/PrefabLoader.h"
 #include "platform/core/Node.h"
@@ -21,12 +22,8 @@ namespace {
 constexpr const char* kSamples = "Assets/GameMain/UI/Prefabs/Widgets/TabSamples.prefab";
 
 TEST(TabWidgetWiringTest, TheSamplePrefabCarriesEveryTabWidgetWithoutAWarning) {
-  pf::ContentStore::Shared().SetRoots({"content"});
-  StartScene::RegisterFormTypes();
-  pf::LogCapture log;
-  std::unique_ptr<pf::Node> root = pf::PrefabLoader::Load(kSamples);
+  std::unique_ptr<pf::Node> root = test::LoadSamplePrefab(kSamples);
   ASSERT_NE(root, nullptr);
-  for (const std::string& line : log.Lines()) ADD_FAILURE() << line;
 
   auto* group = root->GetComponent<QF_TabGroup>();
   ASSERT_NE(group, nullptr);

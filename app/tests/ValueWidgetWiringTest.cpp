@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/StartScene.h"
+#include "app/tests/SamplePrefab.h"
 #include "platform/assets/ContentStore.h"
 #include "platform/assets/PrefabLoader.h"
 #include "platform/core/Node.h"
@@ -29,12 +30,8 @@ T* One(const pf::Node& root) {
 }
 
 TEST(ValueWidgetWiringTest, TheSamplePrefabCarriesEveryValueWidgetWithoutAWarning) {
-  pf::ContentStore::Shared().SetRoots({"content"});
-  StartScene::RegisterFormTypes();
-  pf::LogCapture log;
-  std::unique_ptr<pf::Node> prefab = pf::PrefabLoader::Load(kSamples);
+  std::unique_ptr<pf::Node> prefab = test::LoadSamplePrefab(kSamples);
   ASSERT_NE(prefab, nullptr);
-  for (const std::string& line : log.Lines()) ADD_FAILURE() << line;
 
   pf::TestWorld world(0.1f);
   pf::Node* root = pf::Instantiate(*prefab);

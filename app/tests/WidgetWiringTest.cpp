@@ -8,6 +8,7 @@
 
 #include "app/ClientApp.h"
 #include "app/StartScene.h"
+#include "app/tests/SamplePrefab.h"
 #include "foundation/entry/GameEntry.h"
 #include "foundation/gfx/RD_Gfx.h"
 #include "link/procedure/ProcedureLaunch.h"
@@ -55,12 +56,8 @@ int Count(const pf::Node& root) {
 }
 
 TEST(WidgetWiringTest, TheSamplePrefabCarriesEveryWidgetTypeWithoutAWarning) {
-  pf::ContentStore::Shared().SetRoots({"content"});
-  StartScene::RegisterFormTypes();
-  pf::LogCapture log;
-  std::unique_ptr<pf::Node> root = pf::PrefabLoader::Load(kSamples);
+  std::unique_ptr<pf::Node> root = test::LoadSamplePrefab(kSamples);
   ASSERT_NE(root, nullptr);
-  for (const std::string& line : log.Lines()) ADD_FAILURE() << line;
   EXPECT_EQ(Count<UICanvasScaler>(*root), 1);
   EXPECT_EQ(Count<RaycastChecker>(*root), 1);
   EXPECT_EQ(Count<TextSizeFilter>(*root), 1);
@@ -97,12 +94,9 @@ TEST(WidgetWiringTest, TheSamplePrefabCarriesEveryWidgetTypeWithoutAWarning) {
 }
 
 TEST(WidgetWiringTest, TheClickEffectIsALoopingEffectWithOneSortedLayer) {
-  pf::ContentStore::Shared().SetRoots({"content"});
-  StartScene::RegisterFormTypes();
-  pf::LogCapture log;
-  std::unique_ptr<pf::Node> fx = pf::PrefabLoader::Load(MouseEffect().m_kMouseEffectAssetPath);
+  std::unique_ptr<pf::Node> fx = test::LoadSamplePrefab(MouseEffect().m_kMouseEffectAssetPath);
   ASSERT_NE(fx, nullptr);
-  for (const std::string& line : log.Lines()) ADD_FAILURE() << line;
+  pf::LogCapture log;
   pf::World world;
   pf::Node* instance = pf::Instantiate(*fx);
   auto* gfx = instance->GetComponent<RD_Gfx>();

@@ -1,7 +1,9 @@
 // GameScene: start-up, the per-frame step, teardown, menus and the Lua forwarding.
 #include <any>
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/entry/GameEntry.h"
 #include "foundation/events/GameEvents.h"
@@ -84,6 +86,13 @@ void GameScene::Init(ProcedureGame& procedureGame, std::weak_ptr<Ground> map) {
   WorldMapHooks::Hooks player;
   player.OnAddGrid = [](void* sender, AddGridArgsKey& e) { GameScene::Instance()->OnAddGrid(sender, e); };
   player.GetRegionUnit = [](int regionId) { return GameScene::Instance()->GetRegionUnit(regionId); };
+  player.GetAreaTileds = [](const std::array<int32_t, 2>& pos, int radius) {
+    std::vector<TiledRecord*> out;
+    const std::shared_ptr<Ground> map = GameScene::Instance()->GetGround();
+    if (map == nullptr) return out;
+    for (Tiled* cell : map->GetAreaTileds(pos, radius)) out.push_back(cell);
+    return out;
+  };
   WorldMapHooks::Set(std::move(player));
 
   const std::shared_ptr<Ground> current = GetGround();

@@ -9,7 +9,6 @@
 #include "foundation/events/GameEvents.h"
 #include "link/player/LogicHelper.h"
 #include "link/player/MainPlayer.h"
-#include "link/player/WorldMapHooks.h"
 #include "link/procedure/ProcedureGame.h"
 #include "platform/core/HookTables.h"
 #include "platform/core/Layers.h"
@@ -138,26 +137,9 @@ std::shared_ptr<Ground> ProcedureGameMap::MapFromScene() {
   return data != nullptr ? Own(Ground::Create(data)) : nullptr;
 }
 
-void ProcedureGameMap::SceneInit(ProcedureGame& phase) {
-  // The scene's Init fills the player layer's seam with its own two calls; the area query joins them.
-  GameScene::Instance()->Init(phase, phase.ground);
-  WorldMapHooks::Hooks seam = WorldMapHooks::Get();
-  seam.GetAreaTileds = [](const std::array<int32_t, 2>& pos, int radius) {
-    std::vector<TiledRecord*> out;
-    std::shared_ptr<Ground> ground = GameScene::Instance()->GetGround();
-    if (ground == nullptr) return out;
-    for (Tiled* cell : ground->GetAreaTileds(pos, radius)) out.push_back(cell);
-    return out;
-  };
-  WorldMapHooks::Set(std::move(seam));
-}
+void ProcedureGameMap::SceneInit(ProcedureGame& phase) { GameScene::Instance()->Init(phase, phase.ground); }
 
-void ProcedureGameMap::SceneDispose() {
-  WorldMapHooks::Hooks seam = WorldMapHooks::Get();
-  seam.GetAreaTileds = nullptr;
-  WorldMapHooks::Set(std::move(seam));
-  GameScene::Instance()->Dispose();
-}
+void ProcedureGameMap::SceneDispose() { GameScene::Instance()->Dispose(); }
 
 // --- tap picking --------------------------------------------------------------------------------
 
